@@ -1,0 +1,25 @@
+# Project-wide compile options: warnings everywhere, optional sanitizers.
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+if(THIMBRA_WARNINGS_AS_ERRORS)
+  add_compile_options(-Werror)
+endif()
+
+if(THIMBRA_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+elseif(THIMBRA_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT THIMBRA_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "THIMBRA_SANITIZE must be empty, address or thread (got '${THIMBRA_SANITIZE}')")
+endif()
+
+# Library targets of the project: one per engine folder and per game subsystem, with explicit sources.
+# thimbra_library(<target> <alias> SOURCES ... DEPS ...)
+function(thimbra_library target alias)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  add_library(${alias} ALIAS ${target})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()

@@ -1,0 +1,27 @@
+#pragma once
+// Parses bundle files, which come from the installed package or a download and are therefore untrusted: every
+// field is checked against the file before it is used, and a damaged file is an error text, never a crash.
+
+#include "engine/assets/BundleData.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class BundleReader {
+public:
+    // Copies `bytes` into the result. `bundleName` names the bundle in error texts, which look like
+    // "bundle 'x': entry 3 'a/b.png' data extends past end of file (offset 120, size 4000, file 2000)".
+    static std::optional<BundleData> Parse(std::string_view bytes, std::string* error,
+                                           std::string_view bundleName = "(memory)");
+    // Reads the whole file and parses it; error texts name the file by its path.
+    static std::optional<BundleData> LoadFromFile(const std::filesystem::path& path, std::string* error);
+
+private:
+    static std::optional<BundleData> ParseOwned(std::string bytes, std::string bundleName, std::string* error);
+};
+
+}  // namespace eng

@@ -1,0 +1,25 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file writes for bundle and manifest files.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+// Hands the file's bytes to `consume` piece by piece, front to back. False with an error naming the path and the
+// system's reason when the file cannot be opened or read.
+bool ReadFileInPieces(const std::filesystem::path& path, const std::function<void(std::string_view)>& consume,
+                      std::string* error);
+
+// The file's bytes, or nullopt with an error naming the path and the system's reason.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error);
+
+// Writes `bytes` to a fresh temporary file next to `path`, flushes it to disk and renames it over `path`, so that
+// readers (and a restart after a crash) see either the old file or the complete new one, never a half-written one.
+// On failure the temporary file is removed and `path` is left as it was.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error);
+
+}  // namespace eng

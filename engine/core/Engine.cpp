@@ -1,0 +1,412 @@
+#include "engine/core/Engine.h"
+
+#include <cassert>
+#include <chrono>
+#include <thread>
+#include <unordered_set>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
+
+namespace eng {
+
+namespace {
+Engine* g_engine = nullptr;
+}
+
+Engine::Engine(EngineSettings settings)
+    : config_(std::move(settings)),
+      clock_(config_.clockMode),
+      routines_(clock_),
+      resources_(config_.dataPath + "/resources") {
+    assert(!g_engine && "only one Engine may exist at a time: destroy the previous one first");
+    g_engine = this;
+    application_.SetDataPath(config_.dataPath);
+    application_.SetPersistentDataPath(config_.persistentDataPath);
+    if (!config_.settingsFile.empty()) settings_.Open(config_.settingsFile);
+    scenes_.push_back(std::make_unique<Scene>(config_.firstSceneName, nextSceneHandle_++, false));
+    activeScene_ = scenes_.back().get();
+}
+
+Engine::~Engine() {
+    DeliverQuit();
+    routines_.StopEverything();
+    for (auto& scene : scenes_) {
+        const std::vector<SceneObject*> roots = scene->roots_;
+        for (SceneObject* root : roots) DestroyNow(*root);
+    }
+    systemTypes_.clear();
+    while (!systems_.empty()) systems_.pop_back();  // last added first: later systems may use earlier ones
+    g_engine = nullptr;
+}
+
+Engine& Engine::Get() {
+    assert(g_engine && "no Engine exists: create an eng::Engine before using scene objects");
+    return *g_engine;
+}
+
+Engine* Engine::Current() { return g_engine; }
+
+// ----- frame loop -----
+
+void Engine::StepFrame(float deltaTime) {
+    const int physicsSteps = clock_.BeginFrame(deltaTime);
+    for (auto& system : systems_) system->OnFrameBegin();
+    for (int i = 0; i < physicsSteps; ++i) RunPhysicsStep();
+    RunStarts();
+    RunSteps(frameSteps_, &Component::OnFrame);
+    routines_.ResumeFramePass();
+    for (auto& system : systems_) system->OnAfterRoutines();
+    RunSteps(lateSteps_, &Component::OnLateFrame);
+    for (auto& system : systems_) system->OnRender();
+    routines_.ResumeEndOfFramePass();
+    for (auto& system : systems_) system->OnFrameEnd();
+    ProcessDestruction();
+    if (application_.quitRequested_) DeliverQuit();
+}
+
+void Engine::RunPhysicsStep() {
+    RunStarts();
+    clock_.BeginFixedStep();
+    RunSteps(physicsSteps_, &Component::OnPhysicsStep);
+    for (auto& system : systems_) system->OnPhysicsStep();
+    clock_.EndFixedStep();
+}
+
+std::int64_t Engine::Run(std::int64_t maxFrames, double maxSeconds) {
+    using std::chrono::steady_clock;
+    const auto start = steady_clock::now();
+    auto last = start;
+    std::int64_t frames = 0;
+    while (!application_.quitRequested_) {
+        if (maxFrames > 0 && frames >= maxFrames) break;
+        const auto now = steady_clock::now();
+        if (maxSeconds > 0 && std::chrono::duration<double>(now - start).count() >= maxSeconds) break;
+        const int fps = clock_.TargetFrameRate();
+        const double interval = fps > 0 ? 1.0 / fps : 0.0;
+        const float delta = frames == 0 ? static_cast<float>(interval) : std::chrono::duration<float>(now - last).count();
+        last = now;
+        StepFrame(delta);
+        ++frames;
+        if (interval > 0) std::this_thread::sleep_until(now + std::chrono::duration<double>(interval));
+    }
+    return frames;
+}
+
+void Engine::RunStarts() {
+    // Starting may create components; those are started in the same pass.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* component = pendingStart_[i].Get();
+        if (!component || component->started_) continue;
+        if (!component->created_ || !component->IsActiveAndEnabled()) continue;
+        component->started_ = true;
+        component->OnStart();
+    }
+    std::erase_if(pendingStart_, [](const Ref<Component>& ref) { return !ref || ref->started_; });
+}
+
+void Engine::RunSteps(std::vector<Component*>& list, void (Component::*step)()) {
+    // Components added during the walk get their first step next frame, after their start step.
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = list[i];
+        if (component->started_ && component->IsActiveAndEnabled()) (component->*step)();
+    }
+}
+
+// ----- components -----
+
+SceneObject& Engine::NewObject(std::string name, Scene& scene) {
+    auto object = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), scene));
+    SceneObject& created = *object;
+    scene.roots_.push_back(&created);
+    objects_.emplace(&created, std::move(object));
+    return created;
+}
+
+void Engine::Register(Component& component) {
+    components_.push_back(&component);
+    if (component.steps_ & kStepFrame) frameSteps_.push_back(&component);
+    if (component.steps_ & kStepLateFrame) lateSteps_.push_back(&component);
+    if (component.steps_ & kStepPhysics) physicsSteps_.push_back(&component);
+    pendingStart_.emplace_back(&component);
+}
+
+void Engine::ComponentActivated(Component& component) {
+    if (creationBatchDepth_ > 0) {
+        pendingCreate_.emplace_back(&component);
+        return;
+    }
+    if (!component.created_) {
+        component.created_ = true;
+        component.OnCreate();
+    }
+    if (component.enabled_ && !component.enabledNotified_ && !component.destroying_ &&
+        component.owner_->ActiveInHierarchy()) {
+        component.enabledNotified_ = true;
+        component.OnEnable();
+    }
+}
+
+Engine::CreationBatch::CreationBatch(Engine& engine) : engine_(engine) { ++engine_.creationBatchDepth_; }
+
+Engine::CreationBatch::~CreationBatch() {
+    if (--engine_.creationBatchDepth_ > 0) return;
+    std::vector<Ref<Component>> pending = std::move(engine_.pendingCreate_);
+    engine_.pendingCreate_.clear();
+    for (const Ref<Component>& ref : pending) {
+        Component* component = ref.Get();
+        if (component && component->owner_->ActiveInHierarchy()) engine_.ComponentActivated(*component);
+    }
+}
+
+bool Engine::Findable(const Component& component) {
+    const SceneObject& owner = component.Owner();
+    return owner.ActiveInHierarchy() && owner.GetScene().IsLoaded() && !component.destroying_;
+}
+
+// ----- scenes -----
+
+bool Engine::SetActiveScene(Scene& scene) {
+    if (!scene.IsLoaded() || scene.IsPersistent()) return false;
+    activeScene_ = &scene;
+    return true;
+}
+
+Scene& Engine::PersistentScene() {
+    if (!persistentScene_) {
+        scenes_.push_back(std::make_unique<Scene>("Persistent", nextSceneHandle_++, true));
+        persistentScene_ = scenes_.back().get();
+    }
+    return *persistentScene_;
+}
+
+Scene* Engine::FindScene(std::string_view name) const {
+    for (const auto& scene : scenes_) {
+        if (scene->IsLoaded() && scene->Name() == name) return scene.get();
+    }
+    return nullptr;
+}
+
+Scene& Engine::LoadScene(const Template& sceneTemplate, std::string name, LoadMode mode) {
+    if (mode == LoadMode::Single) {
+        for (auto& scene : scenes_) {
+            if (scene.get() != persistentScene_ && scene->IsLoaded()) UnloadScene(*scene);
+        }
+    }
+    scenes_.push_back(std::make_unique<Scene>(std::move(name), nextSceneHandle_++, false));
+    Scene& scene = *scenes_.back();
+    if (mode == LoadMode::Single || !activeScene_->IsLoaded()) activeScene_ = &scene;
+    sceneTemplate.Instantiate(scene, nullptr);
+    Broadcast([&scene](Component& component) { component.OnSceneLoaded(scene); });
+    return scene;
+}
+
+bool Engine::UnloadScene(Scene& scene) {
+    if (!scene.IsLoaded() || &scene == persistentScene_) return false;
+    scene.loaded_ = false;
+    for (SceneObject* root : scene.roots_) Destroy(*root);
+    if (activeScene_ == &scene) {
+        for (auto& other : scenes_) {
+            if (other->IsLoaded() && other.get() != persistentScene_) {
+                activeScene_ = other.get();
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+void Engine::SurviveSceneChanges(SceneObject& object) {
+    SceneObject& root = object.GetTransform().Root().Owner();
+    Scene& persistent = PersistentScene();
+    if (&root.GetScene() == &persistent) return;
+    std::erase(root.GetScene().roots_, &root);
+    persistent.roots_.push_back(&root);
+    root.SetSceneRecursive(persistent);
+}
+
+// ----- lookup -----
+
+SceneObject* Engine::FindObject(std::string_view nameOrPath) const {
+    const std::size_t slash = nameOrPath.find('/');
+    const std::string_view first = nameOrPath.substr(0, slash);
+    for (const auto& scene : scenes_) {
+        if (!scene->IsLoaded()) continue;
+        for (SceneObject* root : scene->roots_) {
+            if (slash != std::string_view::npos) {
+                if (root->Name() != first || !root->ActiveInHierarchy()) continue;
+                Transform* found = root->GetTransform().Find(nameOrPath.substr(slash + 1));
+                if (found && found->Owner().ActiveInHierarchy()) return &found->Owner();
+                continue;
+            }
+            SceneObject* found = nullptr;
+            root->VisitSubtree(false, [&](const SceneObject& object) {
+                if (object.Name() != nameOrPath) return true;
+                found = const_cast<SceneObject*>(&object);
+                return false;
+            });
+            if (found) return found;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> Engine::FindAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> found;
+    for (const auto& scene : scenes_) {
+        if (!scene->IsLoaded()) continue;
+        for (SceneObject* root : scene->roots_) {
+            root->VisitSubtree(false, [&](const SceneObject& object) {
+                if (object.CompareTag(tag)) found.push_back(const_cast<SceneObject*>(&object));
+                return true;
+            });
+        }
+    }
+    return found;
+}
+
+SceneObject* Engine::FindWithTag(std::string_view tag) const {
+    const std::vector<SceneObject*> found = FindAllWithTag(tag);
+    return found.empty() ? nullptr : found.front();
+}
+
+// ----- notices -----
+
+template <class Notice>
+void Engine::Broadcast(Notice&& notice) {
+    const std::vector<Component*> snapshot = components_;
+    std::vector<Ref<Component>> refs(snapshot.begin(), snapshot.end());
+    for (const Ref<Component>& ref : refs) {
+        Component* component = ref.Get();
+        if (component && component->created_ && Findable(*component) && component->enabled_) notice(*component);
+    }
+}
+
+void Engine::NotifyFocus(bool focused) {
+    application_.focused_ = focused;
+    Broadcast([focused](Component& component) { component.OnFocus(focused); });
+}
+
+void Engine::NotifyPause(bool paused) {
+    application_.paused_ = paused;
+    Broadcast([paused](Component& component) { component.OnPause(paused); });
+}
+
+void Engine::DeliverQuit() {
+    if (quitDelivered_) return;
+    quitDelivered_ = true;
+    Broadcast([](Component& component) { component.OnQuit(); });
+}
+
+// ----- destruction -----
+
+void Engine::Destroy(SceneObject& object, float delaySeconds) {
+    if (delaySeconds > 0) {
+        delayed_.push_back({clock_.Time() + delaySeconds, Ref<Object>(&object)});
+    } else {
+        destroyObjects_.emplace_back(&object);
+    }
+}
+
+void Engine::Destroy(Component& component, float delaySeconds) {
+    if (delaySeconds > 0) {
+        delayed_.push_back({clock_.Time() + delaySeconds, Ref<Object>(&component)});
+    } else {
+        destroyComponents_.emplace_back(&component);
+    }
+}
+
+void Engine::ProcessDestruction() {
+    const float now = clock_.Time();
+    std::erase_if(delayed_, [&](const DelayedDestruction& entry) {
+        if (entry.time > now) return !entry.target;
+        if (auto* object = dynamic_cast<SceneObject*>(entry.target.Get())) destroyObjects_.emplace_back(object);
+        if (auto* component = dynamic_cast<Component*>(entry.target.Get())) destroyComponents_.emplace_back(component);
+        return true;
+    });
+    // Destroy steps may destroy more objects: keep going until nothing is left.
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        std::vector<Ref<SceneObject>> objects = std::move(destroyObjects_);
+        std::vector<Ref<Component>> components = std::move(destroyComponents_);
+        destroyObjects_.clear();
+        destroyComponents_.clear();
+        for (const Ref<SceneObject>& ref : objects) {
+            if (SceneObject* object = ref.Get(); object && !object->destroying_) DestroyNow(*object);
+        }
+        for (const Ref<Component>& ref : components) {
+            if (Component* component = ref.Get(); component && !component->destroying_) DestroyComponentNow(*component);
+        }
+    }
+    std::erase_if(scenes_, [this](const std::unique_ptr<Scene>& scene) {
+        return !scene->IsLoaded() && scene->roots_.empty() && scene.get() != activeScene_;
+    });
+}
+
+void Engine::Retire(Component& component) {
+    routines_.StopAll(&component);
+    if (component.enabledNotified_) {
+        component.enabledNotified_ = false;
+        component.OnDisable();
+    }
+    if (component.created_) component.OnDestroy();
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+    component.destroying_ = true;
+    Retire(component);
+    Component* gone = &component;
+    std::erase(components_, gone);
+    std::erase(frameSteps_, gone);
+    std::erase(lateSteps_, gone);
+    std::erase(physicsSteps_, gone);
+    component.owner_->RemoveComponent(component);
+}
+
+void Engine::DestroyNow(SceneObject& object) {
+    // Mark the whole subtree first, so that destroy steps see every object of it as going.
+    std::vector<SceneObject*> subtree;
+    object.VisitSubtree(true, [&subtree](const SceneObject& member) {
+        subtree.push_back(const_cast<SceneObject*>(&member));
+        return true;
+    });
+    for (SceneObject* member : subtree) {
+        member->destroying_ = true;
+        for (auto& component : member->components_) component->destroying_ = true;
+    }
+    std::unordered_set<Component*> gone;
+    for (SceneObject* member : subtree) {
+        for (std::size_t i = 0; i < member->components_.size(); ++i) {
+            Component& component = *member->components_[i];
+            Retire(component);
+            gone.insert(&component);
+        }
+    }
+    auto isGone = [&gone](Component* component) { return gone.count(component) != 0; };
+    std::erase_if(components_, isGone);
+    std::erase_if(frameSteps_, isGone);
+    std::erase_if(lateSteps_, isGone);
+    std::erase_if(physicsSteps_, isGone);
+
+    Transform& transform = object.GetTransform();
+    if (transform.Parent()) {
+        transform.DetachFromParent();
+    } else {
+        std::erase(object.GetScene().roots_, &object);
+    }
+    // Children before parents, so that no transform outlives its parent.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        SceneObject* member = *it;
+        member->transform_.children_.clear();
+        member->transform_.parent_ = nullptr;
+        member->components_.clear();
+        objects_.erase(member);
+    }
+}
+
+void Destroy(SceneObject& object, float delaySeconds) { Engine::Get().Destroy(object, delaySeconds); }
+void Destroy(Component& component, float delaySeconds) { Engine::Get().Destroy(component, delaySeconds); }
+
+}  // namespace eng

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+using ListenerId = std::uint64_t;
+
+// A list of listeners raised synchronously in subscription order. Adding or removing listeners while the
+// event is being raised is safe: a listener added during a raise is first called by the next raise, and a
+// listener removed during a raise is not called after its removal. Main thread only.
+template <class... Args>
+class Event {
+public:
+    using Listener = std::function<void(Args...)>;
+
+    ListenerId AddListener(Listener listener) {
+        entries_.push_back({nextId_, std::make_shared<Listener>(std::move(listener)), false});
+        return nextId_++;
+    }
+
+    bool RemoveListener(ListenerId id) {
+        for (auto& entry : entries_) {
+            if (entry.id == id && !entry.removed) {
+                entry.removed = true;
+                Compact();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void RemoveAllListeners() {
+        for (auto& entry : entries_) entry.removed = true;
+        Compact();
+    }
+
+    void Invoke(Args... args) {
+        ++raising_;
+        const std::size_t count = entries_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (entries_[i].removed) continue;
+            // Hold a reference: the listener may remove itself, and so its entry, while it runs.
+            std::shared_ptr<Listener> listener = entries_[i].listener;
+            (*listener)(args...);
+        }
+        --raising_;
+        Compact();
+    }
+
+    std::size_t ListenerCount() const {
+        std::size_t count = 0;
+        for (const auto& entry : entries_) count += entry.removed ? 0 : 1;
+        return count;
+    }
+
+private:
+    struct Entry {
+        ListenerId id;
+        std::shared_ptr<Listener> listener;
+        bool removed;
+    };
+
+    void Compact() {
+        if (raising_ == 0) std::erase_if(entries_, [](const Entry& entry) { return entry.removed; });
+    }
+
+    std::vector<Entry> entries_;
+    ListenerId nextId_ = 1;
+    int raising_ = 0;
+};
+
+}  // namespace eng

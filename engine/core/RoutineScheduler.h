@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace eng {
+
+class Clock;
+class Component;
+
+// One running routine: its coroutine, what it waits for, and who owns it.
+struct RoutineState {
+    RoutineId id = 0;
+    std::coroutine_handle<Routine::promise_type> handle;
+    Ref<Component> owner;
+    bool hasOwner = false;
+    std::string name;
+    RoutineWait wait;
+    RoutineState* parent = nullptr;  // the routine that awaits this one, if any
+    bool stopped = false;
+};
+
+// Runs the routines of one engine. The frame loop calls ResumeFramePass after the frame steps and
+// ResumeEndOfFramePass after rendering. A routine whose owner has been destroyed ends at the next pass.
+// Main thread only.
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const Clock& clock);
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Runs the routine at once up to its first wait. Returns 0 when the routine was already finished by then
+    // (or was not valid).
+    RoutineId Start(Routine routine, Component* owner, std::string name = {});
+    void Stop(RoutineId id);
+    void StopNamed(const Component* owner, const std::string& name);
+    void StopAll(const Component* owner);
+    void StopEverything();
+
+    bool IsRunning(RoutineId id) const;
+    std::size_t Count() const;
+
+    void ResumeFramePass();
+    void ResumeEndOfFramePass();
+
+    // Used by the awaiters.
+    const Clock& GetClock() const { return clock_; }
+    RoutineState& StartChild(std::coroutine_handle<Routine::promise_type> child, RoutineState& parent);
+    bool IsFinished(const RoutineState& state) const;
+
+private:
+    bool OwnerGone(const RoutineState& state) const;
+    void Resume(RoutineState& state);
+    void Finish(RoutineState& state);
+    void StopState(RoutineState& state);
+    RoutineState& Add(std::coroutine_handle<Routine::promise_type> handle, Component* owner, std::string name);
+    void Compact();
+
+    const Clock& clock_;
+    std::vector<std::unique_ptr<RoutineState>> routines_;
+    RoutineId nextId_ = 1;
+    int passDepth_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,11 @@
+#pragma once
+
+// Everything of the engine's math library in one include.
+#include "engine/math/Color.h"
+#include "engine/math/MathUtil.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"

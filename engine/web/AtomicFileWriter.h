@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace eng {
+
+// Writes a file so that readers only ever see the old content or the complete new one: data goes to a
+// temporary file beside the target, which replaces the target on Commit and is removed otherwise.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Creates the temporary file; false (see Error) if the target's folder does not allow it.
+    bool Open(const std::filesystem::path& target);
+    bool IsOpen() const { return fd_ >= 0; }
+    bool Write(const char* data, std::size_t size);
+    // Flushes to disk and renames into place; on failure the temporary file is removed.
+    bool Commit();
+    // Drops what was written; the target stays as it was.
+    void Discard();
+    const std::string& Error() const { return error_; }
+
+private:
+    bool Fail(const std::string& action, int errorNumber);
+    void CloseAndRemoveTemp();
+
+    std::filesystem::path target_;
+    std::filesystem::path temp_;
+    int fd_ = -1;
+    std::string error_;
+};
+
+}  // namespace eng

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <string>
+
+#include <sys/wait.h>
+
+#include "tests/support/TempDir.h"
+
+namespace {
+
+struct RunResult {
+    int exitCode;
+    std::string output;
+};
+
+RunResult RunGameHost(const std::string& arguments) {
+    const std::string command = std::string(THIMBRA_GAMEHOST) + " " + arguments + " 2>&1";
+    RunResult result{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    std::size_t read;
+    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, read);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+TEST(GameHostTest, StepsTheRequestedFramesAndWritesItsReport) {
+    thimbra::test::TempDir dir;
+    const std::string report = dir.File("report.json");
+    const RunResult run = RunGameHost("--frames 5 --report " + report);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const nlohmann::json summary = nlohmann::json::parse(thimbra::test::TempDir::Read(report));
+    EXPECT_EQ(summary["frames"], 5);
+    EXPECT_EQ(summary["errors"], 0);
+}
+
+TEST(GameHostTest, HelpAndBadArguments) {
+    const RunResult help = RunGameHost("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("--frames"), std::string::npos);
+    EXPECT_NE(RunGameHost("--frames -3").exitCode, 0);
+}
+
+TEST(GameHostTest, AMissingLaunchSceneIsAClearErrorAndAFailure) {
+    thimbra::test::TempDir empty;
+    const RunResult run = RunGameHost("--frames 1 --app-data " + empty.Path().string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("cannot load the launch scene"), std::string::npos) << run.output;
+}
+
+}  // namespace

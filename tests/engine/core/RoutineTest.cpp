@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/World.h"
+
+namespace {
+
+using eng::Routine;
+using Trace = std::vector<std::string>;
+
+class Host : public eng::Component {};
+
+// Something with IsDone(), like a request or a loader.
+struct FakeOperation {
+    bool done = false;
+    bool IsDone() const { return done; }
+};
+
+Routine Counter(Trace& trace, std::string name) {
+    for (int i = 0;; ++i) {
+        trace.push_back(name + std::to_string(i));
+        co_await eng::NextFrame{};
+    }
+}
+
+Routine Child(Trace& trace) {
+    trace.push_back("child-begin");
+    co_await eng::NextFrame{};
+    trace.push_back("child-end");
+}
+
+Routine Parent(Trace& trace) {
+    trace.push_back("parent-begin");
+    co_await Child(trace);
+    trace.push_back("parent-after-child");
+}
+
+Routine ImmediateChild(Trace& trace) {
+    trace.push_back("immediate");
+    co_return;
+}
+
+Routine ParentOfImmediate(Trace& trace) {
+    co_await ImmediateChild(trace);
+    trace.push_back("parent-continues");
+    co_await eng::NextFrame{};
+    trace.push_back("parent-done");
+}
+
+class RoutineTest : public thimbra::test::World {
+protected:
+    Host& host = Spawn("host").AddComponent<Host>();
+};
+
+TEST_F(RoutineTest, RunsAtOnceToItsFirstWaitThenOncePerFrame) {
+    Trace trace;
+    host.StartRoutine(Counter(trace, "n"));
+    EXPECT_EQ(trace, (Trace{"n0"}));
+    StepFrames(2);
+    EXPECT_EQ(trace, (Trace{"n0", "n1", "n2"}));
+}
+
+TEST_F(RoutineTest, StoppedByNameNeverResumes) {
+    Trace trace;
+    host.StartRoutine("count", Counter(trace, "a"));
+    host.StartRoutine("other", Counter(trace, "b"));
+    StepFrames(1);
+    host.StopRoutine("count");
+    StepFrames(3);
+    EXPECT_EQ(trace, (Trace{"a0", "b0", "a1", "b1", "b2", "b3", "b4"}));
+}
+
+TEST_F(RoutineTest, StoppingItselfByNameEndsIt) {
+    Trace trace;
+    auto selfStopping = [](Trace& out, Host& owner) -> Routine {
+        out.push_back("before");
+        co_await eng::NextFrame{};
+        owner.StopRoutine("self");
+        out.push_back("after-stop-request");
+        co_await eng::NextFrame{};
+        out.push_back("never");
+    };
+    host.StartRoutine("self", selfStopping(trace, host));
+    StepFrames(3);
+    EXPECT_EQ(trace, (Trace{"before", "after-stop-request"}));
+}
+
+TEST_F(RoutineTest, AwaitingARoutineResumesWhenItEnds) {
+    Trace trace;
+    host.StartRoutine(Parent(trace));
+    EXPECT_EQ(trace, (Trace{"parent-begin", "child-begin"}));
+    StepFrames(1);
+    EXPECT_EQ(trace, (Trace{"parent-begin", "child-begin", "child-end", "parent-after-child"}));
+    EXPECT_EQ(GetEngine().Routines().Count(), 0u);
+
+    trace.clear();
+    host.StartRoutine(ParentOfImmediate(trace));
+    EXPECT_EQ(trace, (Trace{"immediate", "parent-continues"}));
+    StepFrames(1);
+    EXPECT_EQ(trace, (Trace{"immediate", "parent-continues", "parent-done"}));
+}
+
+TEST_F(RoutineTest, StoppingAParentStopsTheChildItAwaits) {
+    Trace trace;
+    host.StartRoutine("p", Parent(trace));
+    host.StopRoutine("p");
+    StepFrames(2);
+    EXPECT_EQ(trace, (Trace{"parent-begin", "child-begin"}));
+    EXPECT_EQ(GetEngine().Routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, TimedWaitsUseGameTimeOrRealTime) {
+    Trace trace;
+    auto waits = [](Trace& out) -> Routine {
+        co_await eng::Seconds{0.5f};
+        out.push_back("game");
+    };
+    auto realWaits = [](Trace& out) -> Routine {
+        co_await eng::SecondsRealtime{0.5f};
+        out.push_back("real");
+    };
+    GetEngine().GetClock().SetTimeScale(0.5f);
+    host.StartRoutine(waits(trace));
+    host.StartRoutine(realWaits(trace));
+    StepFrames(5, 0.1f);  // 0.5 s of real time, 0.25 s of game time
+    EXPECT_EQ(trace, (Trace{"real"}));
+    StepFrames(5, 0.1f);
+    EXPECT_EQ(trace, (Trace{"real", "game"}));
+}
+
+TEST_F(RoutineTest, WaitsForConditionsAndOperations) {
+    Trace trace;
+    FakeOperation operation;
+    auto shared = std::make_shared<FakeOperation>();
+    bool flag = false;
+    auto waiter = [](Trace& out, FakeOperation& op, std::shared_ptr<FakeOperation> sharedOp, bool& ready) -> Routine {
+        co_await op;
+        out.push_back("operation");
+        co_await sharedOp;
+        out.push_back("shared");
+        co_await eng::Until{[&ready] { return ready; }};
+        out.push_back("flag");
+    };
+    host.StartRoutine(waiter(trace, operation, shared, flag));
+    StepFrames(2);
+    EXPECT_TRUE(trace.empty());
+    operation.done = true;
+    shared->done = true;
+    StepFrames(1);
+    EXPECT_EQ(trace, (Trace{"operation", "shared"}));
+    flag = true;
+    StepFrames(1);
+    EXPECT_EQ(trace, (Trace{"operation", "shared", "flag"}));
+}
+
+TEST_F(RoutineTest, EndsWithItsOwnerAndWhenTheObjectIsDeactivated) {
+    Trace trace;
+    host.StartRoutine(Counter(trace, "a"));
+    host.Owner().SetActive(false);
+    StepFrames(2);
+    EXPECT_EQ(trace, (Trace{"a0"}));
+    EXPECT_EQ(host.StartRoutine(Counter(trace, "b")), 0u);  // cannot start on an inactive object
+
+    auto& other = Spawn("other").AddComponent<Host>();
+    other.StartRoutine(Counter(trace, "c"));
+    eng::Destroy(other.Owner());
+    StepFrames(3);
+    EXPECT_EQ(trace, (Trace{"a0", "c0", "c1"}));
+    EXPECT_EQ(GetEngine().Routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, AnExceptionEndsTheRoutineWithALoggedError) {
+    thimbra::test::LogCapture log;
+    auto failing = []() -> Routine {
+        co_await eng::NextFrame{};
+        throw std::runtime_error("boom");
+    };
+    host.StartRoutine("fails", failing());
+    StepFrames(2);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("boom"), std::string::npos);
+    EXPECT_EQ(GetEngine().Routines().Count(), 0u);
+}
+
+}  // namespace
