@@ -1,0 +1,24 @@
+#include "engine/navigation/NavigationComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavObstacle.h"
+
+namespace eng {
+
+void RegisterNavigationComponents() {
+    auto& registry = ComponentRegistry::Instance();
+    registry.Register<NavAgent>("NavAgent")
+        .Field("speed", &NavAgent::speed)
+        .Field("acceleration", &NavAgent::acceleration)
+        .Field("angularSpeed", &NavAgent::angularSpeed)
+        .Field("autoBraking", &NavAgent::autoBraking)
+        .Field("autoRepath", &NavAgent::autoRepath)
+        .Field("stoppingDistance", &NavAgent::stoppingDistance)
+        .Field("updatePosition", &NavAgent::updatePosition);
+    registry.Register<NavObstacle>("NavObstacle")
+        .Field<Vector3>("center", [](NavObstacle& obstacle, Vector3 center) { obstacle.SetCenter(center); })
+        .Field<Vector3>("size", [](NavObstacle& obstacle, Vector3 size) { obstacle.SetSize(size); });
+}
+
+}  // namespace eng

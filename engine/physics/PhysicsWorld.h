@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Object.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/PhysicsHit.h"
+
+namespace eng {
+
+class Collider;
+class Engine;
+
+// What a query looks at: the layers (bit n = layer n), whether triggers count, and one collider to skip
+// (a mover's own body). Converts from a plain layer mask.
+struct QueryFilter {
+    static constexpr int kAllLayers = -1;
+
+    QueryFilter(int mask = kAllLayers) : layerMask(mask) {}  // NOLINT: a mask is a filter
+
+    int layerMask = kAllLayers;
+    bool includeTriggers = true;
+    const Collider* ignore = nullptr;
+};
+
+// The collision world of an engine (Bullet, collision detection only, no dynamics) and its queries.
+// Get it with PhysicsWorld::Of(engine); colliders join and leave it by themselves.
+//
+// Queries (main thread only):
+//  - rays and sweeps of spheres, capsules (between two end points) and oriented boxes, each for the
+//    nearest hit (or "any hit" when no hit record is asked for) or for all hits into a caller's buffer;
+//  - overlap tests of spheres and capsules, any collider or all of them into a caller's buffer.
+// A ray or nearest-hit sweep does not report a collider that already contains its origin or overlaps its
+// start shape, so a shape resting on a wall can leave it; an all-hits sweep reports such a collider with
+// distance 0, point (0, 0, 0) and the normal opposite to the sweep. Every collider is reported at most
+// once per query. Buffer queries write at most the buffer's size and return the count; they allocate
+// nothing once warm. Triggers are seen unless the filter says otherwise. A zero direction sweeps nothing.
+//
+// Each physics step brings colliders up to date with their transforms, then computes trigger contacts and
+// delivers enter/stay/exit to the enabled components of both objects once the pass is over (handlers may
+// move, switch off or destroy colliders). Switching a collider off or destroying it ends its contacts
+// without an exit notice. With automatic sync on (the default) every query first brings the non-static
+// colliders whose transforms moved up to date; with it off, queries see colliders where the last physics
+// step left them.
+class PhysicsWorld : public EngineSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The engine's physics world, added on first use.
+    static PhysicsWorld& Of(Engine& engine);
+
+    bool AutoSyncTransforms() const { return autoSync_; }
+    void SetAutoSyncTransforms(bool autoSync) { autoSync_ = autoSync; }
+    // Brings every collider (static ones too) up to date with its transform now.
+    void SyncTransforms();
+
+    // ----- rays -----
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, const QueryFilter& filter,
+                 PhysicsHit* hit = nullptr);
+
+    // ----- sweeps -----
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                    const QueryFilter& filter, PhysicsHit* hit = nullptr);
+    int SphereCastAll(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                      std::span<PhysicsHit> hits, const QueryFilter& filter);
+    bool CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
+                     float maxDistance, const QueryFilter& filter, PhysicsHit* hit = nullptr);
+    int CapsuleCastAll(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
+                       float maxDistance, std::span<PhysicsHit> hits, const QueryFilter& filter);
+    bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
+                 const Vector3& direction, float maxDistance, const QueryFilter& filter, PhysicsHit* hit = nullptr);
+    int BoxCastAll(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
+                   const Vector3& direction, float maxDistance, std::span<PhysicsHit> hits, const QueryFilter& filter);
+
+    // ----- overlaps -----
+    bool CheckSphere(const Vector3& center, float radius, const QueryFilter& filter);
+    int OverlapSphere(const Vector3& center, float radius, std::span<Collider*> colliders, const QueryFilter& filter);
+    bool CheckCapsule(const Vector3& point1, const Vector3& point2, float radius, const QueryFilter& filter);
+    int OverlapCapsule(const Vector3& point1, const Vector3& point2, float radius, std::span<Collider*> colliders,
+                       const QueryFilter& filter);
+
+    // Colliders currently in the world (enabled on active objects).
+    std::size_t ColliderCount() const { return colliders_.size(); }
+
+    void OnPhysicsStep() override;
+
+private:
+    friend class Collider;
+    struct Bullet;
+    // A trigger contact, keyed by the two colliders' ids in ascending order so that it is found whichever
+    // side saw it; `a` is the trigger (the first to hear of the contact), `b` the collider it touches.
+    struct ContactPair {
+        std::uint64_t firstKey, secondKey;
+        Ref<Collider> a, b;
+        bool operator<(const ContactPair& other) const {
+            return firstKey != other.firstKey ? firstKey < other.firstKey : secondKey < other.secondKey;
+        }
+        bool SameAs(const ContactPair& other) const {
+            return firstKey == other.firstKey && secondKey == other.secondKey;
+        }
+    };
+    struct ContactEvent {
+        ContactPair pair;
+        void (Component::*hook)(Collider&);
+    };
+
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void MarkChanged(Collider& collider);
+    void Sync(Collider& collider);
+    void RebuildBody(Collider& collider, const Vector3& scale);
+    // Before every query: changed settings always, moved transforms when the automatic sync is on.
+    void PrepareQuery();
+    void UpdateTriggerContacts();
+    void DeliverTriggerContacts();
+
+    std::unique_ptr<Bullet> bullet_;
+    std::vector<Collider*> colliders_;
+    std::vector<Collider*> changed_;
+    bool autoSync_ = true;
+    std::vector<ContactPair> contacts_, previousContacts_;
+    std::vector<ContactEvent> events_;
+    std::vector<Collider*> scratch_;
+};
+
+}  // namespace eng

@@ -1,0 +1,79 @@
+#include "src/battle/RaycastTool.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "src/battle/RaycastHitComparer.h"
+
+namespace thimbra {
+namespace {
+
+eng::PhysicsWorld& Physics() { return eng::PhysicsWorld::Of(eng::Engine::Get()); }
+
+struct UprightCapsule {
+    eng::Vector3 top, bottom;
+    float radius;
+};
+
+UprightCapsule CapsuleOf(const eng::CapsuleCollider& collider, const eng::Vector3& offset) {
+    const eng::Transform& transform = collider.GetTransform();
+    const eng::Vector3 centre = transform.Position() + collider.Center() + offset;
+    const eng::Vector3 scale = transform.LossyScale();
+    const float radius = collider.Radius() * scale.z;
+    const float half = scale.y * collider.Height() * 0.5f - radius;
+    return {centre + eng::Vector3::Up() * half, centre + eng::Vector3::Down() * half, radius};
+}
+
+}  // namespace
+
+bool RaycastTool::CheckHitFromTo(const eng::Vector3& from, const eng::Vector3& to, int layerMask) {
+    const eng::Vector3 flat{to.x - from.x, 0, to.z - from.z};
+    return Physics().Raycast({from.x, 0.5f, from.z}, flat, flat.Length(), layerMask);
+}
+
+bool RaycastTool::CheckHitDirection(const eng::Vector3& from, const eng::Vector3& direction, float distance,
+                                    int layerMask) {
+    return Physics().Raycast(from, direction, distance, layerMask);
+}
+
+bool RaycastTool::CapsuleCast(const eng::CapsuleCollider& collider, const eng::Vector3& dir, float maxDistance,
+                              int layerMask) {
+    const UprightCapsule capsule = CapsuleOf(collider, eng::Vector3::Zero());
+    return Physics().CapsuleCast(capsule.top, capsule.bottom, capsule.radius, dir, maxDistance, layerMask);
+}
+
+bool RaycastTool::CapsuleCastHit(const eng::CapsuleCollider& collider, const eng::Vector3& dir, eng::PhysicsHit& hit,
+                                 float maxDistance, int layerMask) {
+    return CapsuleCastHit(collider, eng::Vector3::Zero(), dir, hit, maxDistance, layerMask);
+}
+
+bool RaycastTool::CapsuleCastHit(const eng::CapsuleCollider& collider, const eng::Vector3& originOffset,
+                                 const eng::Vector3& dir, eng::PhysicsHit& hit, float maxDistance, int layerMask) {
+    const UprightCapsule capsule = CapsuleOf(collider, originOffset);
+    return Physics().CapsuleCast(capsule.top, capsule.bottom, capsule.radius, dir, maxDistance, layerMask, &hit);
+}
+
+int RaycastTool::CapsuleCastHitAll(const eng::CapsuleCollider& collider, const eng::Vector3& dir,
+                                   std::span<eng::PhysicsHit> buffer, float maxDistance, int layerMask) {
+    const UprightCapsule capsule = CapsuleOf(collider, eng::Vector3::Zero());
+    return Physics().CapsuleCastAll(capsule.top, capsule.bottom, capsule.radius, dir, maxDistance, buffer, layerMask);
+}
+
+bool RaycastTool::BoxCast(const eng::BoxCollider& collider, const eng::Vector3& dir, float maxDistance, int layerMask) {
+    const eng::Transform& transform = collider.GetTransform();
+    const eng::Vector3 centre = transform.Position() + collider.Center();
+    const eng::Vector3 halfExtents = eng::Scale(transform.LossyScale(), collider.Size()) / 2;
+    return Physics().BoxCast(centre, halfExtents, transform.Rotation(), dir, maxDistance, layerMask);
+}
+
+int RaycastTool::CheckSphereHitAll(const eng::Vector3& origin, const eng::Vector3& dir, float radius, float moveDis,
+                                   std::span<eng::PhysicsHit> buffer, int layerMask) {
+    const int count = Physics().SphereCastAll(origin, radius, dir, moveDis, buffer, layerMask);
+    if (count > 1) std::sort(buffer.begin(), buffer.begin() + count, RaycastHitComparer{});
+    return count;
+}
+
+}  // namespace thimbra
