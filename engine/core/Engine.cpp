@@ -51,18 +51,28 @@ Engine* Engine::Current() { return g_engine; }
 
 // ----- frame loop -----
 
+namespace {
+
+// By index, since a system may be added while the systems step (a template spawned from a tween or trigger
+// callback can bring the first component whose system is added on demand); it joins the same pass.
+void StepSystems(const std::vector<std::unique_ptr<EngineSystem>>& systems, void (EngineSystem::*hook)()) {
+    for (std::size_t i = 0; i < systems.size(); ++i) (systems[i].get()->*hook)();
+}
+
+}  // namespace
+
 void Engine::StepFrame(float deltaTime) {
     const int physicsSteps = clock_.BeginFrame(deltaTime);
-    for (auto& system : systems_) system->OnFrameBegin();
+    StepSystems(systems_, &EngineSystem::OnFrameBegin);
     for (int i = 0; i < physicsSteps; ++i) RunPhysicsStep();
     RunStarts();
     RunSteps(frameSteps_, &Component::OnFrame);
     routines_.ResumeFramePass();
-    for (auto& system : systems_) system->OnAfterRoutines();
+    StepSystems(systems_, &EngineSystem::OnAfterRoutines);
     RunSteps(lateSteps_, &Component::OnLateFrame);
-    for (auto& system : systems_) system->OnRender();
+    StepSystems(systems_, &EngineSystem::OnRender);
     routines_.ResumeEndOfFramePass();
-    for (auto& system : systems_) system->OnFrameEnd();
+    StepSystems(systems_, &EngineSystem::OnFrameEnd);
     ProcessDestruction();
     if (application_.quitRequested_) DeliverQuit();
 }
@@ -71,7 +81,7 @@ void Engine::RunPhysicsStep() {
     RunStarts();
     clock_.BeginFixedStep();
     RunSteps(physicsSteps_, &Component::OnPhysicsStep);
-    for (auto& system : systems_) system->OnPhysicsStep();
+    StepSystems(systems_, &EngineSystem::OnPhysicsStep);
     clock_.EndFixedStep();
 }
 

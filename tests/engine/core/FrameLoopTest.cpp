@@ -182,4 +182,30 @@ TEST_F(FrameLoopTest, FocusAndPauseNoticesReachActiveComponents) {
     EXPECT_TRUE(GetEngine().App().Paused());
 }
 
+TEST_F(FrameLoopTest, ASystemMayBeAddedWhileTheSystemsStep) {
+    class Counter : public eng::EngineSystem {
+    public:
+        void OnRender() override { ++renders; }
+        int renders = 0;
+    };
+    class Adder : public eng::EngineSystem {
+    public:
+        void OnAfterRoutines() override {
+            if (!added) added = &eng::Engine::Get().AddSystem<Counter>();
+        }
+        Counter* added = nullptr;
+    };
+    Adder& adder = GetEngine().AddSystem<Adder>();
+    class Later : public eng::EngineSystem {
+    public:
+        void OnAfterRoutines() override { ++steps; }
+        int steps = 0;
+    };
+    Later& later = GetEngine().AddSystem<Later>();  // stepped after the adder, so the list grows mid-pass
+    StepFrames(2);
+    ASSERT_NE(adder.added, nullptr);
+    EXPECT_EQ(later.steps, 2);
+    EXPECT_EQ(adder.added->renders, 2);  // it joined the frame in which it was added
+}
+
 }  // namespace
