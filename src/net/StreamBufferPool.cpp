@@ -1,0 +1,118 @@
+#include "src/net/StreamBufferPool.h"
+
+#include <algorithm>
+#include <mutex>
+#include <stdexcept>
+#include <unordered_map>
+#include <utility>
+
+namespace thimbra {
+
+namespace {
+
+template <class Item>
+struct SizedPool {
+    std::mutex lock;
+    std::unordered_map<int, std::vector<Item>> bySize;
+    std::size_t count = 0;
+
+    // Null / empty when nothing of that size is pooled.
+    Item Take(int size) {
+        std::lock_guard guard(lock);
+        auto found = bySize.find(size);
+        if (found == bySize.end() || found->second.empty()) return Item{};
+        Item item = std::move(found->second.back());
+        found->second.pop_back();
+        --count;
+        return item;
+    }
+    bool Put(int size, Item item, std::size_t limit) {
+        std::lock_guard guard(lock);
+        return PutLocked(size, std::move(item), limit);
+    }
+    bool PutLocked(int size, Item item, std::size_t limit) {
+        if (count >= limit) return false;
+        bySize[size].push_back(std::move(item));
+        ++count;
+        return true;
+    }
+    void Clear() {
+        std::lock_guard guard(lock);
+        bySize.clear();
+        count = 0;
+    }
+    std::size_t Count() {
+        std::lock_guard guard(lock);
+        return count;
+    }
+};
+
+SizedPool<std::unique_ptr<StreamBuffer>>& Streams() {
+    static SizedPool<std::unique_ptr<StreamBuffer>> pool;
+    return pool;
+}
+
+SizedPool<std::vector<std::uint8_t>>& Buffers() {
+    static SizedPool<std::vector<std::uint8_t>> pool;
+    return pool;
+}
+
+void CheckSize(int expectedSize) {
+    if (expectedSize <= 0) throw std::invalid_argument("expectedSize must > 0!");
+}
+
+}  // namespace
+
+std::unique_ptr<StreamBuffer> StreamBufferPool::GetStream(int expectedSize, bool canWrite, bool canRead) {
+    CheckSize(expectedSize);
+    std::unique_ptr<StreamBuffer> stream = Streams().Take(expectedSize);
+    if (!stream) return std::make_unique<StreamBuffer>(expectedSize, canWrite, canRead);
+    stream->SetMode(canWrite, canRead);
+    return stream;
+}
+
+void StreamBufferPool::RecycleStream(std::unique_ptr<StreamBuffer> stream) {
+    if (!stream) return;
+    stream->ClearBuffer();
+    stream->ResetStream();
+    const int size = stream->size();
+    Streams().Put(size, std::move(stream), SIZE_MAX);
+}
+
+std::vector<std::uint8_t> StreamBufferPool::GetBuffer(int expectedSize) {
+    CheckSize(expectedSize);
+    std::vector<std::uint8_t> array = Buffers().Take(expectedSize);
+    if (array.empty()) array.resize(static_cast<std::size_t>(expectedSize));
+    return array;
+}
+
+void StreamBufferPool::RecycleBuffer(std::vector<std::uint8_t> array) {
+    if (array.empty()) return;
+    std::ranges::fill(array, std::uint8_t{0});
+    const int size = static_cast<int>(array.size());
+    Buffers().Put(size, std::move(array), kMaxPooledBuffers);
+}
+
+void StreamBufferPool::RecycleBuffers(std::vector<std::vector<std::uint8_t>>& arrays) {
+    for (std::vector<std::uint8_t>& array : arrays) std::ranges::fill(array, std::uint8_t{0});
+    {
+        auto& pool = Buffers();
+        std::lock_guard guard(pool.lock);
+        for (std::vector<std::uint8_t>& array : arrays) {
+            const int size = static_cast<int>(array.size());  // before the array is moved into the pool
+            if (size > 0) pool.PutLocked(size, std::move(array), kMaxPooledBuffers);
+        }
+    }
+    arrays.clear();
+}
+
+void StreamBufferPool::Clear() {
+    Buffers().Clear();
+    Streams().Clear();
+}
+
+std::size_t StreamBufferPool::PooledBufferCount() { return Buffers().Count(); }
+
+std::size_t StreamBufferPool::PooledStreamCount() { return Streams().Count(); }
+
+}  // namespace thimbra
