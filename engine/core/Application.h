@@ -10,6 +10,10 @@ public:
     // Read-only data installed with the application (built-in resources live under it).
     const std::string& DataPath() const { return dataPath_; }
     void SetDataPath(std::string path) { dataPath_ = std::move(path); }
+    // Content the packaging step installs beside the application, read-only at run time: "<DataPath>/installed".
+    // The resource system's installed bundle folder lies below it.
+    std::string InstalledContentPath() const { return dataPath_ + "/" + kInstalledContentFolder; }
+    static constexpr const char* kInstalledContentFolder = "installed";
     // Writable per-user storage that survives restarts.
     const std::string& PersistentDataPath() const { return persistentDataPath_; }
     void SetPersistentDataPath(std::string path) { persistentDataPath_ = std::move(path); }

@@ -1,0 +1,97 @@
+#include "src/assetbundles/AssetBundleAsyncLoader.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/TemplateAsset.h"
+#include "engine/core/Engine.h"
+#include "src/assetbundles/AssetBundleManager.h"
+#include "src/assetbundles/ResourceWebRequester.h"
+#include "src/net/Logger.h"
+
+namespace thimbra {
+
+void AssetBundleAsyncLoader::Init(std::string name, const std::vector<std::string>& dependances) {
+    AssetBundleManager& manager = AssetBundleManager::Instance();
+    isOver = false;
+    failed_ = false;
+    sceneLoadStarted_ = false;
+    waitingList.clear();
+    assetbundleName = std::move(name);
+    assetbundle = manager.GetAssetBundleCache(assetbundleName);
+    if (!assetbundle) waitingList.push_back(assetbundleName);
+    for (const std::string& dependency : dependances) {
+        if (!manager.IsAssetBundleLoaded(dependency)) waitingList.push_back(dependency);
+    }
+    waitingCount = static_cast<int>(waitingList.size());
+}
+
+void AssetBundleAsyncLoader::Update() {
+    if (isOver) return;
+    AssetBundleManager& manager = AssetBundleManager::Instance();
+    for (std::size_t i = waitingList.size(); i-- > 0;) {
+        if (!manager.IsAssetBundleLoaded(waitingList[i])) continue;
+        if (waitingList[i] == assetbundleName) assetbundle = manager.GetAssetBundleCache(assetbundleName);
+        waitingList.erase(waitingList.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (!waitingList.empty()) return;
+    if (failed_) {
+        // The failed request has logged why; the load ends without a bundle and caches nothing.
+        assetbundle.reset();
+        isOver = true;
+        return;
+    }
+    if (StepSceneLoad()) return;
+    isOver = true;
+    manager.AddAssetbundleAssetsCache(assetbundleName, "");
+}
+
+bool AssetBundleAsyncLoader::StepSceneLoad() {
+    if (sceneLoadStarted_ || !assetbundle || !assetbundle->IsSceneBundle()) return false;
+    // The engine opens a scene within the call, so the load has finished by the next step.
+    sceneLoadStarted_ = true;
+    const std::string scenePath = assetbundle->GetAllScenePaths().front();
+    std::string error;
+    std::shared_ptr<eng::TemplateAsset> scene = assetbundle->LoadAsset<eng::TemplateAsset>(scenePath, &error);
+    if (!scene || !scene->GetTemplate()) {
+        Logger::LogError("Load scene failed : {0} {1}", scenePath, error);
+        return true;
+    }
+    eng::Engine::Get().LoadScene(*scene->GetTemplate(), std::filesystem::path(scenePath).stem().string(),
+                                 eng::Engine::LoadMode::Additive);
+    return true;
+}
+
+void AssetBundleAsyncLoader::OnBundleRequestFailed(std::string_view name) {
+    const auto found = std::find(waitingList.begin(), waitingList.end(), name);
+    if (found == waitingList.end()) return;
+    waitingList.erase(found);
+    failed_ = true;
+}
+
+float AssetBundleAsyncLoader::Progress() const {
+    if (isOver) return 1;
+    if (waitingCount == 0) return 0.99f;
+    const float slice = 1.0f / static_cast<float>(waitingCount);
+    float downloading = 0;
+    AssetBundleManager& manager = AssetBundleManager::Instance();
+    for (const std::string& waiting : waitingList) {
+        if (const ResourceWebRequester* request = manager.GetAssetBundleAsyncCreater(waiting)) {
+            downloading += request->Progress();
+        }
+    }
+    return slice * static_cast<float>(waitingCount - static_cast<int>(waitingList.size())) + slice * downloading;
+}
+
+void AssetBundleAsyncLoader::Dispose() {
+    waitingList.clear();
+    waitingCount = 0;
+    isOver = false;
+    failed_ = false;
+    sceneLoadStarted_ = false;
+    BaseAssetBundleAsyncLoader::Dispose();
+    Recycle(this);
+}
+
+}  // namespace thimbra

@@ -1,0 +1,373 @@
+#include "src/assetbundles/AssetBundleManager.h"
+
+#include <algorithm>
+
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/TextAsset.h"
+#include "src/assetbundles/AssetAsyncLoader.h"
+#include "src/assetbundles/AssetBundleAsyncLoader.h"
+#include "src/assetbundles/AssetBundleUtility.h"
+#include "src/assetbundles/ResourceWebRequester.h"
+#include "src/net/Logger.h"
+
+namespace thimbra {
+
+AssetBundleManager::~AssetBundleManager() {
+    // Requests the manager made for itself go back to their pool; those of callers are theirs to dispose of.
+    for (ResourceWebRequester* requester : prosessingWebRequester) {
+        if (!requester->noCache) requester->Dispose();
+    }
+    for (ResourceWebRequester* requester : webRequesterQueue) {
+        if (!requester->noCache) requester->Dispose();
+    }
+}
+
+// ----- set-up -----
+
+eng::Routine AssetBundleManager::Initialize() {
+    manifest = Manifest();
+    assetsPathMapping = AssetsPathMapping();
+    ResourceWebRequester* manifestRequest = RequestAssetBundleAsync(manifest.AssetbundleName);
+    ResourceWebRequester* mapRequest = RequestAssetBundleAsync(assetsPathMapping.AssetbundleName);
+
+    co_await *manifestRequest;
+    if (std::shared_ptr<eng::AssetBundle> bundle = manifestRequest->assetbundle()) {
+        manifest.LoadFromAssetbundle(bundle.get());
+        bundle->Unload(false);
+    } else {
+        manifest.LoadFromAssetbundle(nullptr);
+    }
+    manifestRequest->Dispose();
+
+    co_await *mapRequest;
+    if (std::shared_ptr<eng::AssetBundle> bundle = mapRequest->assetbundle()) {
+        std::string error;
+        if (auto map = bundle->LoadAsset<eng::TextAsset>(assetsPathMapping.AssetName, &error)) {
+            assetsPathMapping.Initialize(map->Text());
+        } else {
+            Logger::LogError("AssetsMap missing from {0}: {1}", bundle->Name(), error);
+        }
+        bundle->Unload(true);
+    }
+    mapRequest->Dispose();
+
+    MarkSharedDependenciesResident();
+}
+
+void AssetBundleManager::MarkSharedDependenciesResident() {
+    const std::vector<std::string> names = manifest.GetAllAssetBundleNames();
+    for (const std::string& candidate : names) {
+        if (candidate.empty()) continue;
+        const bool shared = std::any_of(names.begin(), names.end(), [&](const std::string& other) {
+            if (other.empty() || other == candidate) return false;
+            const std::vector<std::string> dependencies = manifest.GetAllDependencies(other);
+            return std::find(dependencies.begin(), dependencies.end(), candidate) != dependencies.end();
+        });
+        if (shared) SetAssetBundleResident(candidate, true);
+    }
+}
+
+eng::Routine AssetBundleManager::Cleanup() {
+    co_await eng::Until{[this] { return !IsProsessRunning(); }};
+    ClearAssetsCache();
+    for (auto& [name, bundle] : assetbundlesCaching) {
+        if (bundle) bundle->Unload(false);
+    }
+    assetbundlesCaching.clear();
+    assetbundleRefCount.clear();
+    assetbundleResident.clear();
+}
+
+bool AssetBundleManager::IsProsessRunning() const {
+    return !prosessingWebRequester.empty() || !prosessingAssetBundleAsyncLoader.empty() ||
+           !prosessingAssetAsyncLoader.empty();
+}
+
+void AssetBundleManager::SetAssetBundleResident(const std::string& assetbundleName, bool resident) {
+    if (resident) {
+        assetbundleResident.insert(assetbundleName);
+    } else {
+        assetbundleResident.erase(assetbundleName);
+    }
+}
+
+bool AssetBundleManager::IsAssetBundleResident(std::string_view assebundleName) const {
+    return assetbundleResident.count(assebundleName) != 0;
+}
+
+// ----- caches -----
+
+bool AssetBundleManager::IsAssetBundleLoaded(std::string_view assetbundleName) const {
+    return assetbundlesCaching.count(assetbundleName) != 0;
+}
+
+std::shared_ptr<eng::AssetBundle> AssetBundleManager::GetAssetBundleCache(std::string_view assetbundleName) const {
+    const auto found = assetbundlesCaching.find(assetbundleName);
+    return found == assetbundlesCaching.end() ? nullptr : found->second;
+}
+
+void AssetBundleManager::AddAssetBundleCache(const std::string& assetbundleName,
+                                             std::shared_ptr<eng::AssetBundle> assetbundle) {
+    assetbundlesCaching[assetbundleName] = std::move(assetbundle);
+}
+
+void AssetBundleManager::RemoveAssetBundleCache(std::string_view assetbundleName) {
+    if (auto found = assetbundlesCaching.find(assetbundleName); found != assetbundlesCaching.end()) {
+        assetbundlesCaching.erase(found);
+    }
+}
+
+bool AssetBundleManager::IsAssetLoaded(std::string_view assetName) const { return assetsCaching.count(assetName) != 0; }
+
+std::shared_ptr<eng::Asset> AssetBundleManager::GetAssetCache(std::string_view assetName) const {
+    const auto found = assetsCaching.find(assetName);
+    return found == assetsCaching.end() ? nullptr : found->second;
+}
+
+void AssetBundleManager::AddAssetCache(const std::string& assetName, std::shared_ptr<eng::Asset> asset) {
+    assetsCaching[assetName] = std::move(asset);
+}
+
+void AssetBundleManager::ClearAssetsCacheByName(std::string_view assetName) {
+    if (auto found = assetsCaching.find(assetName); found != assetsCaching.end()) assetsCaching.erase(found);
+}
+
+void AssetBundleManager::ClearAssetsCache() { assetsCaching.clear(); }
+
+void AssetBundleManager::AddAssetbundleAssetsCache(std::string_view assetbundleName, std::string_view postfix) {
+    const std::shared_ptr<eng::AssetBundle> bundle = GetAssetBundleCache(assetbundleName);
+    if (!bundle) {
+        Logger::LogError("Try to add assets cache from unloaded assetbundle : {0}", assetbundleName);
+        return;
+    }
+    for (const std::string& assetPath : assetsPathMapping.GetAllAssetNames(assetbundleName)) {
+        if (IsAssetLoaded(assetPath) || (!postfix.empty() && !assetPath.ends_with(postfix))) continue;
+        const std::string projectPath = AssetBundleUtility::PackagePathToAssetsPath(assetPath);
+        std::shared_ptr<eng::Asset> asset;
+        if (bundle->Contains(projectPath)) {
+            std::string error;
+            asset = bundle->LoadAsset(projectPath, &error);
+            if (!asset) Logger::LogError("Load asset failed : {0}", error);
+        }
+        AddAssetCache(assetPath, std::move(asset));
+    }
+}
+
+ResourceWebRequester* AssetBundleManager::GetAssetBundleAsyncCreater(std::string_view assetbundleName) const {
+    const auto found = webRequesting.find(assetbundleName);
+    return found == webRequesting.end() ? nullptr : found->second;
+}
+
+int AssetBundleManager::GetReferenceCount(std::string_view assetbundleName) const {
+    const auto found = assetbundleRefCount.find(assetbundleName);
+    return found == assetbundleRefCount.end() ? 0 : found->second;
+}
+
+int AssetBundleManager::IncreaseReferenceCount(const std::string& assetbundleName) {
+    return ++assetbundleRefCount[assetbundleName];
+}
+
+int AssetBundleManager::DecreaseReferenceCount(const std::string& assetbundleName) {
+    const int count = GetReferenceCount(assetbundleName) - 1;
+    if (count > 0) {
+        assetbundleRefCount[assetbundleName] = count;
+    } else {
+        assetbundleRefCount.erase(assetbundleName);
+    }
+    return count;
+}
+
+// ----- loading and requests -----
+
+BaseAssetAsyncLoader* AssetBundleManager::LoadAssetAsync(std::string_view assetPath, std::string_view /*assetType*/) {
+    std::string bundleName;
+    std::string assetName;
+    if (!MapAssetPath(assetPath, bundleName, assetName)) {
+        Logger::LogError("No assetbundle at asset path :{0}", assetPath);
+        return nullptr;
+    }
+    AssetAsyncLoader* loader = AssetAsyncLoader::Get();
+    prosessingAssetAsyncLoader.push_back(loader);
+    if (IsAssetLoaded(assetName)) {
+        loader->Init(assetName, GetAssetCache(assetName));
+    } else {
+        loader->Init(assetName, LoadAssetBundleAsync(bundleName));
+    }
+    return loader;
+}
+
+BaseAssetBundleAsyncLoader* AssetBundleManager::LoadAssetBundleAsync(const std::string& assetbundleName) {
+    AssetBundleAsyncLoader* loader = AssetBundleAsyncLoader::Get();
+    prosessingAssetBundleAsyncLoader.push_back(loader);
+    std::vector<std::string> dependencies;
+    if (manifest.IsLoaded()) {
+        for (const std::string& dependency : manifest.GetAllDependencies(assetbundleName)) {
+            if (dependency.empty() || dependency == assetbundleName) continue;
+            dependencies.push_back(dependency);
+            CreateAssetBundleAsync(dependency);
+            IncreaseReferenceCount(dependency);
+        }
+    }
+    loader->Init(assetbundleName, dependencies);
+    CreateAssetBundleAsync(assetbundleName);
+    IncreaseReferenceCount(assetbundleName);
+    return loader;
+}
+
+bool AssetBundleManager::CreateAssetBundleAsync(const std::string& assetbundleName) {
+    if (IsAssetBundleLoaded(assetbundleName) || webRequesting.count(assetbundleName) != 0) return false;
+    QueueRequest(assetbundleName, AssetBundleUtility::GetAssetBundleFileUrl(assetbundleName), false, true, 0);
+    IncreaseReferenceCount(assetbundleName);
+    return true;
+}
+
+ResourceWebRequester* AssetBundleManager::RequestAssetFileAsync(const std::string& filePath, bool streamingAssetsOnly) {
+    const std::string url = streamingAssetsOnly ? AssetBundleUtility::GetStreamingAssetsFilePath(filePath)
+                                                : AssetBundleUtility::GetAssetBundleFileUrl(filePath);
+    return QueueRequest(filePath, url, true, false, 0);
+}
+
+ResourceWebRequester* AssetBundleManager::RequestAssetBundleAsync(const std::string& assetbundleName) {
+    return QueueRequest(assetbundleName, AssetBundleUtility::GetAssetBundleFileUrl(assetbundleName), true, true, 0);
+}
+
+ResourceWebRequester* AssetBundleManager::DownloadAssetFileAsync(const std::string& filePath, bool ab) {
+    if (downloadUrl_.empty()) {
+        Logger::LogError("You should set download url first!!!");
+        return nullptr;
+    }
+    if (!AssetBundleUtility::IsNameInsideRoot(filePath)) {
+        Logger::LogError("Refused a download name that reaches outside the server folder: {0}", filePath);
+        return nullptr;
+    }
+    return QueueRequest(filePath, downloadUrl_ + filePath, true, ab, 0);
+}
+
+ResourceWebRequester* AssetBundleManager::DownloadAssetBundleAsync(const std::string& filePath) {
+    return DownloadAssetFileAsync(filePath, false);
+}
+
+ResourceWebRequester* AssetBundleManager::DownloadWebResourceAsync(const std::string& url, int timeout) {
+    return QueueRequest(url, url, true, false, timeout);
+}
+
+bool AssetBundleManager::MapAssetPath(std::string_view assetPath, std::string& assetbundleName,
+                                      std::string& assetName) const {
+    return assetsPathMapping.MapAssetPath(assetPath, assetbundleName, assetName);
+}
+
+ResourceWebRequester* AssetBundleManager::QueueRequest(const std::string& key, const std::string& url, bool noCache,
+                                                       bool ab, int timeout) {
+    ResourceWebRequester* requester = ResourceWebRequester::Get();
+    requester->Init(key, url, noCache, ab, timeout);
+    webRequesting[key] = requester;
+    webRequesterQueue.push_back(requester);
+    return requester;
+}
+
+// ----- unloading -----
+
+bool AssetBundleManager::UnloadAssetBundle(const std::string& assetbundleName, bool unloadResident,
+                                           bool unloadAllLoadedObjects, bool unloadDependencies) {
+    if (GetReferenceCount(assetbundleName) > 0) return false;
+    if (IsAssetBundleResident(assetbundleName) && !unloadResident) return false;
+    if (std::shared_ptr<eng::AssetBundle> bundle = GetAssetBundleCache(assetbundleName)) {
+        bundle->Unload(unloadAllLoadedObjects);
+    }
+    RemoveAssetBundleCache(assetbundleName);
+    if (!unloadDependencies || !manifest.IsLoaded()) return true;
+    for (const std::string& dependency : manifest.GetAllDependencies(assetbundleName)) {
+        if (dependency.empty() || dependency == assetbundleName) continue;
+        if (DecreaseReferenceCount(dependency) <= 0) {
+            UnloadAssetBundle(dependency, unloadResident, unloadAllLoadedObjects, false);
+        }
+    }
+    return true;
+}
+
+bool AssetBundleManager::UnloadUnusedAssetBundle(const std::string& assetbundleName, bool unloadAllLoadedObjects,
+                                                 bool unloadDependencies) {
+    if (GetReferenceCount(assetbundleName) > 0) return false;
+    return UnloadAssetBundle(assetbundleName, true, unloadAllLoadedObjects, unloadDependencies);
+}
+
+int AssetBundleManager::UnloadAllUnusedResidentAssetBundles(bool unloadAllLoadedObjects, bool unloadDependencies) {
+    int unloaded = 0;
+    std::vector<std::string> unused;
+    do {
+        unused.clear();
+        for (const auto& [name, bundle] : assetbundlesCaching) {
+            if (GetReferenceCount(name) <= 0) unused.push_back(name);
+        }
+        for (const std::string& name : unused) {
+            if (UnloadAssetBundle(name, true, unloadAllLoadedObjects, unloadDependencies)) ++unloaded;
+        }
+    } while (!unused.empty());
+    return unloaded;
+}
+
+// ----- per-frame step -----
+
+void AssetBundleManager::OnFrame() {
+    StepRequests();
+    StepBundleLoaders();
+    StepAssetLoaders();
+}
+
+void AssetBundleManager::StepRequests() {
+    for (std::size_t i = prosessingWebRequester.size(); i-- > 0;) {
+        ResourceWebRequester* requester = prosessingWebRequester[i];
+        requester->Update();
+        if (!requester->IsDone()) continue;
+        prosessingWebRequester.erase(prosessingWebRequester.begin() + static_cast<std::ptrdiff_t>(i));
+        if (auto entry = webRequesting.find(requester->assetbundleName);
+            entry != webRequesting.end() && entry->second == requester) {
+            webRequesting.erase(entry);
+        }
+        if (!requester->noCache) FinishCacheRequest(*requester);
+    }
+    while (static_cast<int>(prosessingWebRequester.size()) < MAX_ASSETBUNDLE_CREATE_NUM && !webRequesterQueue.empty()) {
+        ResourceWebRequester* requester = webRequesterQueue.front();
+        webRequesterQueue.pop_front();
+        requester->Start();
+        prosessingWebRequester.push_back(requester);
+    }
+}
+
+void AssetBundleManager::FinishCacheRequest(ResourceWebRequester& requester) {
+    const std::string name = requester.assetbundleName;
+    if (std::shared_ptr<eng::AssetBundle> bundle = requester.assetbundle()) {
+        AddAssetBundleCache(name, std::move(bundle));
+    } else {
+        // No usable bundle (the requester has logged why). Caching nothing keeps the name loadable later; the
+        // loaders waiting for it end now rather than wait for a bundle that will not come.
+        for (AssetBundleAsyncLoader* loader : prosessingAssetBundleAsyncLoader) loader->OnBundleRequestFailed(name);
+    }
+    if (DecreaseReferenceCount(name) <= 0) UnloadAssetBundle(name, false, false, true);
+    requester.Dispose();
+}
+
+void AssetBundleManager::StepBundleLoaders() {
+    for (std::size_t i = prosessingAssetBundleAsyncLoader.size(); i-- > 0;) {
+        AssetBundleAsyncLoader* loader = prosessingAssetBundleAsyncLoader[i];
+        loader->Update();
+        if (!loader->IsDone()) continue;
+        if (DecreaseReferenceCount(loader->assetbundleName) <= 0) {
+            UnloadAssetBundle(loader->assetbundleName, false, false, true);
+        }
+        prosessingAssetBundleAsyncLoader.erase(prosessingAssetBundleAsyncLoader.begin() +
+                                               static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void AssetBundleManager::StepAssetLoaders() {
+    for (std::size_t i = prosessingAssetAsyncLoader.size(); i-- > 0;) {
+        AssetAsyncLoader* loader = prosessingAssetAsyncLoader[i];
+        loader->Update();
+        if (loader->IsDone()) {
+            prosessingAssetAsyncLoader.erase(prosessingAssetAsyncLoader.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+}  // namespace thimbra

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Routine.h"
+#include "src/assetbundles/AssetsPathMapping.h"
+#include "src/assetbundles/Manifest.h"
+#include "src/launch/MonoSingleton.h"
+
+namespace eng {
+class Asset;
+class AssetBundle;
+}  // namespace eng
+
+namespace thimbra {
+
+class AssetAsyncLoader;
+class AssetBundleAsyncLoader;
+class BaseAssetAsyncLoader;
+class BaseAssetBundleAsyncLoader;
+class ResourceWebRequester;
+
+// The single owner of loaded bundles and assets. It reads the manifest and the asset-path map, loads an asset
+// by package path together with its bundle and every bundle that one depends on, caches bundles and assets,
+// counts references to bundles and unloads a bundle when nothing holds it (unless it is resident: shared
+// dependencies and bundles made resident on purpose), and runs every file and web request through one queue
+// with at most MAX_ASSETBUNDLE_CREATE_NUM in flight. A singleton component stepped once per frame; main thread
+// only. Operations it returns are disposed of by their callers (see each operation).
+class AssetBundleManager final : public MonoSingleton<AssetBundleManager> {
+public:
+    static constexpr int MAX_ASSETBUNDLE_CREATE_NUM = 5;
+    static constexpr const char* ManifestBundleName = "AssetBundles";
+
+    ~AssetBundleManager() override;
+
+    // ----- set-up -----
+    // Reads the manifest and the map (from the persistent root where a copy exists) and marks every bundle that
+    // another bundle depends on resident. Await it: `co_await manager.Initialize();`.
+    eng::Routine Initialize();
+    // Waits until no request or loader is running, then unloads every bundle (keeping the assets made from
+    // them) and clears the caches, counts and resident set. The manifest and map stay until Initialize.
+    eng::Routine Cleanup();
+
+    Manifest& curManifest() { return manifest; }
+    AssetsPathMapping& PathMapping() { return assetsPathMapping; }
+    // The resource server's base address (ending with "/"); downloads need it.
+    const std::string& DownloadUrl() const { return downloadUrl_; }
+    void SetDownloadUrl(std::string url) { downloadUrl_ = std::move(url); }
+    // Requests in flight or loaders running (queued requests do not count).
+    bool IsProsessRunning() const;
+    // The requests in flight (at most MAX_ASSETBUNDLE_CREATE_NUM) and those waiting for a slot, oldest first.
+    const std::vector<ResourceWebRequester*>& InFlightRequests() const { return prosessingWebRequester; }
+    const std::deque<ResourceWebRequester*>& QueuedRequests() const { return webRequesterQueue; }
+    void SetAssetBundleResident(const std::string& assetbundleName, bool resident);
+    bool IsAssetBundleResident(std::string_view assebundleName) const;
+
+    // ----- caches -----
+    bool IsAssetBundleLoaded(std::string_view assetbundleName) const;
+    std::shared_ptr<eng::AssetBundle> GetAssetBundleCache(std::string_view assetbundleName) const;
+    void AddAssetBundleCache(const std::string& assetbundleName, std::shared_ptr<eng::AssetBundle> assetbundle);
+    void RemoveAssetBundleCache(std::string_view assetbundleName);
+    bool IsAssetLoaded(std::string_view assetName) const;
+    // Null when not cached (or cached as missing).
+    std::shared_ptr<eng::Asset> GetAssetCache(std::string_view assetName) const;
+    void AddAssetCache(const std::string& assetName, std::shared_ptr<eng::Asset> asset);
+    void ClearAssetsCacheByName(std::string_view assetName);
+    void ClearAssetsCache();
+    // Caches the assets the map lists for a loaded bundle (only those ending with `postfix`, when given) that
+    // are not cached yet; an asset the bundle lacks is cached as null.
+    void AddAssetbundleAssetsCache(std::string_view assetbundleName, std::string_view postfix);
+    // The queued or in-flight request under that key, or null.
+    ResourceWebRequester* GetAssetBundleAsyncCreater(std::string_view assetbundleName) const;
+    int GetReferenceCount(std::string_view assetbundleName) const;
+    int IncreaseReferenceCount(const std::string& assetbundleName);
+    // -1 for a name without a count; a count that falls to 0 is removed.
+    int DecreaseReferenceCount(const std::string& assetbundleName);
+
+    // ----- loading and requests -----
+    // Null (with "No assetbundle at asset path :" logged) for a path the map does not list. The asset is found
+    // by its path alone; `assetType` documents what the caller expects. The caller disposes of the loader.
+    BaseAssetAsyncLoader* LoadAssetAsync(std::string_view assetPath, std::string_view assetType = {});
+    // Loads the bundle and its dependencies; the caller (or an asset loader waiting on it) disposes of it.
+    BaseAssetBundleAsyncLoader* LoadAssetBundleAsync(const std::string& assetbundleName);
+    // Queues a request that fills the bundle cache, unless the bundle is loaded or already requested.
+    bool CreateAssetBundleAsync(const std::string& assetbundleName);
+    // A raw local file of a bundle root (the installed root only, or by the persistent-first lookup rule).
+    ResourceWebRequester* RequestAssetFileAsync(const std::string& filePath, bool streamingAssetsOnly = false);
+    // A local bundle by the lookup rule, decoded, owned by the caller.
+    ResourceWebRequester* RequestAssetBundleAsync(const std::string& assetbundleName);
+    // DownloadUrl() + filePath. Null (with an error logged) before the download address is set, and for a file
+    // path that could leave the server folder.
+    ResourceWebRequester* DownloadAssetFileAsync(const std::string& filePath, bool ab = false);
+    ResourceWebRequester* DownloadAssetBundleAsync(const std::string& filePath);
+    ResourceWebRequester* DownloadWebResourceAsync(const std::string& url, int timeout = 0);
+    bool MapAssetPath(std::string_view assetPath, std::string& assetbundleName, std::string& assetName) const;
+
+    // ----- unloading -----
+    bool UnloadAssetBundle(const std::string& assetbundleName, bool unloadResident, bool unloadAllLoadedObjects,
+                           bool unloadDependencies);
+    // False (changing nothing) while the bundle is referenced; otherwise unloads it even if it is resident.
+    bool UnloadUnusedAssetBundle(const std::string& assetbundleName, bool unloadAllLoadedObjects,
+                                 bool unloadDependencies);
+    // Unloads, in repeated passes, every loaded bundle without references, resident ones included (the
+    // non-resident ones are unloaded as soon as their count falls to 0 anyway); returns how many. The
+    // bundles keep their resident mark for when they are loaded again.
+    int UnloadAllUnusedResidentAssetBundles(bool unloadAllLoadedObjects, bool unloadDependencies);
+
+    void OnFrame() override;
+
+private:
+    ResourceWebRequester* QueueRequest(const std::string& key, const std::string& url, bool noCache, bool ab,
+                                       int timeout);
+    void StepRequests();
+    void FinishCacheRequest(ResourceWebRequester& requester);
+    void StepBundleLoaders();
+    void StepAssetLoaders();
+    void MarkSharedDependenciesResident();
+
+    Manifest manifest;
+    AssetsPathMapping assetsPathMapping;
+    std::set<std::string, std::less<>> assetbundleResident;
+    std::map<std::string, std::shared_ptr<eng::AssetBundle>, std::less<>> assetbundlesCaching;
+    std::map<std::string, int, std::less<>> assetbundleRefCount;
+    std::map<std::string, std::shared_ptr<eng::Asset>, std::less<>> assetsCaching;
+    std::map<std::string, ResourceWebRequester*, std::less<>> webRequesting;
+    std::deque<ResourceWebRequester*> webRequesterQueue;
+    std::vector<ResourceWebRequester*> prosessingWebRequester;
+    std::vector<AssetBundleAsyncLoader*> prosessingAssetBundleAsyncLoader;
+    std::vector<AssetAsyncLoader*> prosessingAssetAsyncLoader;
+    std::string downloadUrl_;
+};
+
+}  // namespace thimbra

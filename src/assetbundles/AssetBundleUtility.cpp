@@ -1,0 +1,94 @@
+#include "src/assetbundles/AssetBundleUtility.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "engine/assets/AssetNaming.h"
+#include "engine/core/Engine.h"
+#include "src/assetbundles/AssetBundleConfig.h"
+#include "src/net/Logger.h"
+
+namespace thimbra {
+
+std::optional<std::string> AssetBundleUtility::GetPlatformName(RuntimePlatform platform) {
+    switch (platform) {
+        case RuntimePlatform::Android:
+            return "Android";
+        case RuntimePlatform::IPhonePlayer:
+            return "iOS";
+        default:
+            Logger::LogError("Error platform!!!");
+            return std::nullopt;
+    }
+}
+
+bool AssetBundleUtility::IsNameInsideRoot(std::string_view name) {
+    return name.empty() || eng::AssetNameProblem(name).empty();
+}
+
+std::string AssetBundleUtility::Join(const std::string& root, std::string_view assetPath) {
+    if (assetPath.empty()) return root;
+    if (!IsNameInsideRoot(assetPath)) {
+        Logger::LogError("Refused a file name that reaches outside the bundle folder: {0} ({1})", assetPath,
+                         eng::AssetNameProblem(assetPath));
+        return {};
+    }
+    return root + "/" + std::string(assetPath);
+}
+
+std::string AssetBundleUtility::GetStreamingAssetsDataPath(std::string_view assetPath) {
+    const std::string root =
+        eng::Engine::Get().App().InstalledContentPath() + "/" + AssetBundleConfig::AssetBundlesFolderName;
+    return Join(root, assetPath);
+}
+
+std::string AssetBundleUtility::GetStreamingAssetsFilePath(std::string_view assetPath) {
+    return GetStreamingAssetsDataPath(assetPath);
+}
+
+std::string AssetBundleUtility::GetPersistentDataPath(std::string_view assetPath) {
+    const std::string root =
+        eng::Engine::Get().App().PersistentDataPath() + "/" + AssetBundleConfig::AssetBundlesFolderName;
+    return Join(root, assetPath);
+}
+
+std::string AssetBundleUtility::GetPersistentFilePath(std::string_view assetPath) {
+    const std::string path = GetPersistentDataPath(assetPath);
+    return path.empty() ? std::string{} : "file://" + path;
+}
+
+bool AssetBundleUtility::CheckPersistentFileExsits(std::string_view filePath) {
+    const std::string path = GetPersistentDataPath(filePath);
+    std::error_code ignored;
+    return !path.empty() && std::filesystem::is_regular_file(path, ignored);
+}
+
+std::string AssetBundleUtility::GetAssetBundleFileUrl(std::string_view filePath) {
+    return CheckPersistentFileExsits(filePath) ? GetPersistentFilePath(filePath) : GetStreamingAssetsFilePath(filePath);
+}
+
+std::optional<std::string> AssetBundleUtility::AssetBundlePathToAssetBundleName(std::string_view assetPath) {
+    if (assetPath.empty()) return std::nullopt;
+    std::string name = assetPath.starts_with("Assets/") ? AssetsPathToPackagePath(assetPath) : std::string(assetPath);
+    std::erase(name, ' ');
+    std::replace(name.begin(), name.end(), '.', '_');
+    name += AssetBundleConfig::AssetBundleSuffix;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
+
+std::string AssetBundleUtility::PackagePathToAssetsPath(std::string_view assetPath) {
+    return PackagePathPrefix + std::string(assetPath);
+}
+
+bool AssetBundleUtility::IsPackagePath(std::string_view assetPath) { return assetPath.starts_with(PackagePathPrefix); }
+
+std::string AssetBundleUtility::AssetsPathToPackagePath(std::string_view assetPath) {
+    if (IsPackagePath(assetPath)) return std::string(assetPath.substr(std::string_view(PackagePathPrefix).size()));
+    Logger::LogError("Asset path is not a package path! {0}", assetPath);
+    return std::string(assetPath);
+}
+
+}  // namespace thimbra

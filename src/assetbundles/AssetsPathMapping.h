@@ -1,0 +1,44 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace thimbra {
+
+struct ResourcesMapItem {
+    std::string assetbundleName;
+    std::string assetName;
+};
+
+// The asset-path map ("AssetsMap.bytes"): which bundle holds each asset that callers ask for by package path.
+// One asset a line, "<bundle name>,<package path>", further fields ignored; "\r\n" is read as "\n".
+class AssetsPathMapping {
+public:
+    AssetsPathMapping();
+
+    // "Assets/AssetsPackage/AssetsMap.bytes", the map's name inside its bundle.
+    std::string AssetName;
+    // assetsmap_bytes.assetbundle, the bundle that holds the map.
+    std::string AssetbundleName;
+
+    // Parses the map text. Malformed lines are logged and skipped: a line with fewer than two fields, and a
+    // package path listed a second time (the first entry stays).
+    void Initialize(std::string_view content);
+
+    // Both outputs are cleared first; true with the bundle and package path for a known package path.
+    bool MapAssetPath(std::string_view assetPath, std::string& assetbundleName, std::string& assetName) const;
+    // The package paths of the bundle's assets in map order; empty for a bundle the map does not list.
+    const std::vector<std::string>& GetAllAssetNames(std::string_view assetbundleName) const;
+    // Empty for an unknown asset.
+    std::string GetAssetBundleName(std::string_view assetName) const;
+
+private:
+    std::map<std::string, ResourcesMapItem, std::less<>> pathLookup;
+    std::map<std::string, std::vector<std::string>, std::less<>> assetsLookup;
+    std::map<std::string, std::string, std::less<>> assetbundleLookup;
+    std::vector<std::string> emptyList;
+};
+
+}  // namespace thimbra

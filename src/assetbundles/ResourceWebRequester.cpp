@@ -1,0 +1,111 @@
+#include "src/assetbundles/ResourceWebRequester.h"
+
+#include <cctype>
+#include <filesystem>
+
+#include "engine/assets/AssetBundle.h"
+#include "engine/core/Engine.h"
+#include "engine/web/WebSystem.h"
+#include "src/net/Logger.h"
+
+namespace thimbra {
+
+namespace {
+
+eng::WebClient* EngineWebClient() {
+    eng::Engine* engine = eng::Engine::Current();
+    if (!engine) return nullptr;
+    return &eng::WebSystem::Of(*engine).Client();
+}
+
+// Installed files are addressed by plain paths; the web client reads local files through file:// URLs, in which
+// every byte but the unreserved ones and "/" is percent-encoded (a "#" or "?" in a folder name is not a URL part).
+std::string ToRequestUrl(const std::string& url) {
+    if (url.empty() || url.find("://") != std::string::npos) return url;
+    static const char* kHex = "0123456789ABCDEF";
+    std::string encoded = "file://";
+    for (unsigned char c : std::filesystem::absolute(url).lexically_normal().string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            encoded += static_cast<char>(c);
+        } else {
+            encoded += '%';
+            encoded += kHex[c >> 4];
+            encoded += kHex[c & 15];
+        }
+    }
+    return encoded;
+}
+
+}  // namespace
+
+void ResourceWebRequester::Init(std::string name, std::string requestUrl, bool requestNoCache, bool decodeAsBundle,
+                                int timeLimit) {
+    assetbundleName = std::move(name);
+    url = std::move(requestUrl);
+    noCache = requestNoCache;
+    ab = decodeAsBundle;
+    timeout = timeLimit;
+    request_.reset();
+    bundle_.reset();
+    decodeError_.clear();
+    isOver = false;
+}
+
+void ResourceWebRequester::Start() {
+    eng::WebClient* client = EngineWebClient();
+    if (!client) {
+        Logger::LogError("New www failed!!!");
+        isOver = true;
+        return;
+    }
+    eng::WebRequestOptions options;
+    options.url = ToRequestUrl(url);
+    options.timeoutSeconds = timeout;
+    request_ = client->Send(std::move(options));
+}
+
+void ResourceWebRequester::Update() {
+    if (isOver || !request_) return;
+    // A request fails only by finishing, so "finished or reports an error" is "done".
+    if (!request_->IsDone()) return;
+    isOver = true;
+    if (ab && request_->Succeeded()) DecodeBundle();
+    const std::string problem = error();
+    if (!problem.empty()) Logger::LogError("{0}:{1}", url, problem);
+}
+
+void ResourceWebRequester::DecodeBundle() {
+    bundle_ = eng::AssetBundle::LoadFromMemory(request_->Bytes(), assetbundleName, &decodeError_);
+    if (!bundle_ && decodeError_.empty()) decodeError_ = "bundle " + assetbundleName + " cannot be read";
+}
+
+float ResourceWebRequester::Progress() const {
+    if (isOver) return 1;
+    return request_ ? request_->DownloadProgress() : 0;
+}
+
+std::optional<std::string_view> ResourceWebRequester::text() const {
+    if (!request_) return std::nullopt;
+    return request_->Text();
+}
+
+std::optional<std::string_view> ResourceWebRequester::bytes() const {
+    if (!request_) return std::nullopt;
+    return std::string_view(request_->Bytes());
+}
+
+std::string ResourceWebRequester::error() const {
+    if (!request_) return {};
+    if (!request_->Error().empty()) return request_->Error();
+    return decodeError_;
+}
+
+void ResourceWebRequester::Dispose() {
+    if (request_) request_->Abort();
+    request_.reset();
+    bundle_.reset();
+    decodeError_.clear();
+    Recycle(this);
+}
+
+}  // namespace thimbra
