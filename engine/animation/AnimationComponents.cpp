@@ -1,0 +1,19 @@
+#include "engine/animation/AnimationComponents.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/ComponentRegistry.h"
+
+namespace eng {
+
+void RegisterAnimationComponents() {
+    // Registering again replaces the entry with an equal one.
+    ComponentRegistry::Instance()
+        .Register<Animator>("Animator")
+        .Field<AnimatorController>("controller",
+                                   [](Animator& animator, const AnimatorController& controller) {
+                                       animator.SetController(std::make_shared<const AnimatorController>(controller));
+                                   })
+        .Field<float>("speed", [](Animator& animator, float speed) { animator.SetSpeed(speed); });
+}
+
+}  // namespace eng

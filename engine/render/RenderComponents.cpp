@@ -1,0 +1,101 @@
+#include "engine/render/RenderComponents.h"
+
+#include "engine/assets/MaterialAsset.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MaterialLibrary.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TrailRenderer.h"
+
+namespace eng {
+namespace {
+
+using MaterialList = std::vector<std::shared_ptr<Material>>;
+
+template <class T>
+ComponentRegistry::Registration<T> RegisterRenderer(const char* name) {
+    auto registration = ComponentRegistry::Instance().Register<T>(name);
+    registration.template Field<MaterialList>("materials", [](T& renderer, MaterialList materials) {
+        renderer.SetSharedMaterials(std::move(materials));
+    });
+    return registration;
+}
+
+template <class T>
+void AddBoundsFields(ComponentRegistry::Registration<T> registration) {
+    registration
+        .template Field<Vector3>("boundsCenter",
+                                 [](T& renderer, Vector3 center) {
+                                     renderer.SetLocalBounds({center, renderer.LocalBounds().extents});
+                                 })
+        .template Field<Vector3>("boundsSize", [](T& renderer, Vector3 size) {
+            renderer.SetLocalBounds({renderer.LocalBounds().center, size * 0.5f});
+        });
+}
+
+// Width and colour gradients, shared by trails and lines.
+template <class T>
+void AddStrokeFields(ComponentRegistry::Registration<T> registration) {
+    registration.template Field<float>("startWidth", [](T& r, float width) { r.SetStartWidth(width); })
+        .template Field<float>("endWidth", [](T& r, float width) { r.SetEndWidth(width); })
+        .template Field<Color>("startColor", [](T& r, Color color) { r.SetStartColor(color); })
+        .template Field<Color>("endColor", [](T& r, Color color) { r.SetEndColor(color); });
+}
+
+void RegisterCamera() {
+    ComponentRegistry::Instance()
+        .Register<Camera>("Camera")
+        .Field<float>("fieldOfView", [](Camera& c, float degrees) { c.SetFieldOfView(degrees); })
+        .Field<float>("nearClipPlane", [](Camera& c, float distance) { c.SetNearClipPlane(distance); })
+        .Field<float>("farClipPlane", [](Camera& c, float distance) { c.SetFarClipPlane(distance); })
+        .Field<bool>("orthographic", [](Camera& c, bool orthographic) { c.SetOrthographic(orthographic); })
+        .Field<float>("orthographicSize", [](Camera& c, float size) { c.SetOrthographicSize(size); })
+        .Field<float>("aspect", [](Camera& c, float aspect) { c.SetAspect(aspect); })
+        .Field<Vector4>("viewportRect", [](Camera& c, Vector4 r) { c.SetViewportRect({r.x, r.y, r.z, r.w}); })
+        .Field<int>("cullingMask", [](Camera& c, int mask) { c.SetCullingMask(std::uint32_t(mask)); })
+        .Field<float>("depth", [](Camera& c, float depth) { c.SetDepth(depth); });
+}
+
+}  // namespace
+
+bool FromJson(const nlohmann::json& value, std::shared_ptr<Material>& out, std::string& error) {
+    if (value.is_string()) {
+        out = MaterialLibrary::Instance().Find(value.get<std::string>());
+        if (!out) error = "unknown material '" + value.get<std::string>() + "'";
+        return out != nullptr;
+    }
+    if (!value.is_object()) {
+        error = "expected a material name or a material object";
+        return false;
+    }
+    auto asset = MaterialAsset::Parse("inline material", value.dump(), &error);
+    if (!asset) return false;
+    out = Material::FromAsset(*asset, Material::TextureResolver{}, &error);
+    return out != nullptr;
+}
+
+void RegisterRenderComponents() {
+    // Registering again replaces the entries with equal ones.
+    AddBoundsFields(RegisterRenderer<MeshRenderer>("MeshRenderer"));
+    AddBoundsFields(RegisterRenderer<SkinnedMeshRenderer>("SkinnedMeshRenderer"));
+
+    auto trail = RegisterRenderer<TrailRenderer>("TrailRenderer");
+    AddStrokeFields(trail);
+    trail.Field<float>("time", [](TrailRenderer& t, float seconds) { t.SetTime(seconds); })
+        .Field<float>("minVertexDistance", [](TrailRenderer& t, float distance) { t.SetMinVertexDistance(distance); })
+        .Field<bool>("emitting", [](TrailRenderer& t, bool emitting) { t.SetEmitting(emitting); });
+
+    auto line = RegisterRenderer<LineRenderer>("LineRenderer");
+    AddStrokeFields(line);
+    line.Field<std::vector<Vector3>>("positions",
+                                     [](LineRenderer& l, std::vector<Vector3> points) { l.SetPositions(std::move(points)); })
+        .Field<bool>("useWorldSpace", [](LineRenderer& l, bool worldSpace) { l.SetUseWorldSpace(worldSpace); })
+        .Field<bool>("loop", [](LineRenderer& l, bool loop) { l.SetLoop(loop); });
+
+    RegisterCamera();
+}
+
+}  // namespace eng

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "engine/animation/AnimatorController.h"
+
+namespace {
+
+using eng::AnimatorController;
+
+TEST(AnimatorControllerTest, ParsesParametersStatesEventsAndTransitions) {
+    std::string error;
+    auto controller = AnimatorController::Parse(R"({
+        "parameters": [{"name": "Walk", "type": "bool", "default": true}, {"name": "Attack", "type": "trigger"},
+                       {"name": "AttackSpeed", "type": "float", "default": 1.5}, {"name": "Combo", "type": "int"}],
+        "defaultState": "Walk",
+        "states": [{"name": "Idle"},
+                   {"name": "Walk", "length": 0.5, "loop": true},
+                   {"name": "Attack", "length": 2, "loop": false, "speedParameter": "AttackSpeed",
+                    "events": [{"time": 0.75, "function": "AnimRoar", "int": 12},
+                               {"time": 0.25, "function": "AnimHit", "string": "Muzzle1"}]}],
+        "transitions": [{"from": "*", "to": "Attack", "conditions": [{"parameter": "Attack", "mode": "if"}]},
+                        {"from": "Attack", "to": "Idle", "exitTime": 1,
+                         "conditions": [{"parameter": "Combo", "mode": "equals", "threshold": 2}]}]})",
+                                                "monster.controller", error);
+    ASSERT_TRUE(controller) << error;
+    EXPECT_EQ(controller->DefaultState(), 1);
+    ASSERT_EQ(controller->Parameters().size(), 4u);
+    EXPECT_TRUE(controller->Parameters()[0].defaultBool);
+    EXPECT_FLOAT_EQ(controller->Parameters()[2].defaultFloat, 1.5f);
+    const eng::AnimatorState& attack = controller->States()[2];
+    EXPECT_FALSE(attack.loop);
+    EXPECT_EQ(attack.speedParameter, 2);
+    ASSERT_EQ(attack.events.size(), 2u);
+    EXPECT_EQ(attack.events[0].function, "AnimHit");  // ordered by time
+    EXPECT_EQ(attack.events[1].intParameter, 12);
+    ASSERT_EQ(controller->Transitions().size(), 2u);
+    EXPECT_EQ(controller->Transitions()[0].from, AnimatorController::kAnyState);
+    EXPECT_EQ(controller->Transitions()[1].exitTime, 1.0f);
+    EXPECT_EQ(controller->FindState("Nope"), -1);
+}
+
+TEST(AnimatorControllerTest, MistakesAreReportedWithTheirPlace) {
+    const char* cases[][2] = {
+        {"{", "not valid JSON"},
+        {R"({"states": []})", "at least one state"},
+        {R"({"states": [{"name": "A"}], "extra": 1})", "unknown key \"extra\""},
+        {R"({"states": [{"name": "A"}, {"name": "A"}]})", "states[1]: duplicate state"},
+        {R"({"states": [{"name": "A", "length": 0}]})", "states[0]: \"length\" must be above 0"},
+        {R"({"states": [{"name": "A", "events": [{"time": 1.5, "function": "F"}]}]})", "states[0].events[0]"},
+        {R"({"states": [{"name": "A", "hooks": ["NoSuchHook"]}]})", "unknown state hook \"NoSuchHook\""},
+        {R"({"states": [{"name": "A"}], "defaultState": "B"})", "defaultState: no state \"B\""},
+        {R"({"parameters": [{"name": "P", "type": "vector"}], "states": [{"name": "A"}]})", "parameters[0]: type"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A"}]})",
+         "transitions[0]: a transition needs conditions or an exit time"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]})", "no state \"B\""},
+        {R"({"parameters": [{"name": "Walk", "type": "bool"}], "states": [{"name": "A"}],
+            "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "Walk", "mode": "greater"}]}]})",
+         "transitions[0].conditions[0]: mode \"greater\" does not fit"},
+        {R"({"states": [{"name": "A"}],
+            "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "Run", "mode": "if"}]}]})",
+         "no parameter \"Run\""},
+    };
+    for (const auto& [json, expected] : cases) {
+        std::string error;
+        EXPECT_FALSE(AnimatorController::Parse(json, "pawn.controller", error)) << json;
+        EXPECT_NE(error.find("pawn.controller"), std::string::npos) << error;
+        EXPECT_NE(error.find(expected), std::string::npos) << error;
+    }
+}
+
+}  // namespace
