@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/gamehost/GameHost.h"
+#include "app/gamehost/ScriptRunner.h"
 
 namespace {
 
@@ -27,7 +28,20 @@ int main(int argc, char** argv) {
     app.add_option("--report", options.reportFile, "Write a JSON summary of the run to this file");
     app.add_option("--app-data", options.appDataDir, "The application's installed data folder")
         ->capture_default_str();
+    thimbra::host::ScriptRunOptions script;
+    app.add_option("--script", script.scriptFile,
+                   "Run this Lua file in a fresh world instead (as the start-up module), stepping --frames frames "
+                   "(default 60) of --dt seconds; exits 1 after a script error");
+    app.add_option("--dt", script.deltaTime, "Frame time step of --script runs, in seconds")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
+
+    if (!script.scriptFile.empty()) {
+        if (app.count("--frames") > 0) script.frames = options.frames;
+        script.appDataDir = options.appDataDir;
+        return thimbra::host::ScriptRunner(script).Run();
+    }
 
     if (options.frames == 0 && options.seconds == 0) options.frames = 120;
     return thimbra::host::GameHost(options).Run();

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace thimbra::host {
+
+// What `gamehost --script` was asked to run.
+struct ScriptRunOptions {
+    std::string scriptFile;
+    std::int64_t frames = 60;
+    float deltaTime = 1.0f / 60.0f;
+    std::string appDataDir;
+};
+
+// Runs a script against a fresh world with the whole binding surface, for script developers' own tests:
+// the file is the common start-up module (modules it requires are found beside it, "A.B" as "A/B.lua"),
+// then frames of deltaTime seconds are stepped on a manual clock, calling its "Update", "LateUpdate" and
+// "FixedUpdate", until the frame count is reached or the script calls Engine.Quit(). The first script
+// error is printed with its chunk name and line and ends the run.
+class ScriptRunner {
+public:
+    explicit ScriptRunner(ScriptRunOptions options) : options_(std::move(options)) {}
+
+    // 0 when the script ran without error, 1 after a script error, 2 when the file cannot be read.
+    int Run();
+
+private:
+    ScriptRunOptions options_;
+};
+
+}  // namespace thimbra::host

@@ -1,0 +1,145 @@
+#include <benchmark/benchmark.h>
+
+#include <lua.hpp>
+
+#include "bench/support/AllocationCounter.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/core/SceneObject.h"
+#include "src/scripting/bind/ClassBuilder.h"
+#include "src/scripting/bind/LuaEnv.h"
+#include "src/scripting/bind/PatchSlot.h"
+
+// What a script developer pays for the binding, each against the bare Lua C API doing the same work.
+namespace {
+
+const thimbra::bind::PatchSlot kPatchScaled("Gauge", "Scaled");
+
+class Gauge : public eng::Component {
+public:
+    eng::Event<int> onChanged;
+    int value = 0;
+
+    void Add(int amount) { value += amount; }
+    float Scaled(float factor) {
+        if (auto patched = kPatchScaled.Run<float>(this, factor)) return *patched;
+        return static_cast<float>(value) * factor;
+    }
+    float ScaledUnhooked(float factor) const { return static_cast<float>(value) * factor; }
+};
+
+struct BenchWorld {
+    eng::Engine engine;
+    thimbra::bind::LuaEnv env{luaL_newstate()};
+    Gauge* gauge = nullptr;
+
+    BenchWorld() {
+        thimbra::bind::ClassBuilder<eng::Component>(env.Bindings(), "Component");
+        thimbra::bind::ClassBuilder<Gauge>(env.Bindings(), "Gauge")
+            .Base<eng::Component>()
+            .Method("Add", &Gauge::Add)
+            .Event("onChanged", &Gauge::onChanged);
+        gauge = &eng::SceneObject::Create("gauge").AddComponent<Gauge>();
+        lua_State* state = env.State();
+        thimbra::bind::Convert<Gauge*>::Push(state, gauge);
+        lua_setglobal(state, "gauge");
+        Run("total = 0; function listener(v) total = total + v end");
+    }
+    void Run(const char* chunk) {
+        if (env.DoString(chunk, "=bench")) std::abort();
+    }
+};
+
+void ReportAllocations(benchmark::State& state, std::uint64_t before) {
+    state.counters["allocs_per_iteration"] = benchmark::Counter(
+        static_cast<double>(thimbra::bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+}
+
+// ----- an event raised into one script listener, against lua_pcall of the same function -----
+
+void BM_EventIntoScriptListener(benchmark::State& state) {
+    BenchWorld world;
+    world.Run("gauge.onChanged:AddListener(listener)");
+    const std::uint64_t before = thimbra::bench::AllocationCount();
+    for (auto _ : state) world.gauge->onChanged.Invoke(1);
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_EventIntoScriptListener);
+
+void BM_BarePcallOfListener(benchmark::State& state) {
+    BenchWorld world;
+    lua_State* L = world.env.State();
+    const std::uint64_t before = thimbra::bench::AllocationCount();
+    for (auto _ : state) {
+        lua_getglobal(L, "listener");
+        lua_pushinteger(L, 1);
+        if (lua_pcall(L, 1, 0, 0) != LUA_OK) std::abort();
+    }
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_BarePcallOfListener);
+
+// ----- a native operation called from a script, against a bare lua_CFunction -----
+
+constexpr int kCallsPerLoop = 1000;
+
+void BM_BoundOperationFromScript(benchmark::State& state) {
+    BenchWorld world;
+    world.Run("function loop(n) local g = gauge for i = 1, n do g:Add(1) end end");
+    lua_State* L = world.env.State();
+    for (auto _ : state) {
+        lua_getglobal(L, "loop");
+        lua_pushinteger(L, kCallsPerLoop);
+        lua_call(L, 1, 0);
+    }
+    state.SetItemsProcessed(state.iterations() * kCallsPerLoop);
+}
+BENCHMARK(BM_BoundOperationFromScript);
+
+int BareAdd(lua_State* L) {
+    auto* gauge = static_cast<Gauge*>(lua_touserdata(L, 1));
+    gauge->Add(static_cast<int>(luaL_checkinteger(L, 2)));
+    return 0;
+}
+
+void BM_BareCFunctionFromScript(benchmark::State& state) {
+    BenchWorld world;
+    lua_State* L = world.env.State();
+    lua_pushlightuserdata(L, world.gauge);
+    lua_setglobal(L, "rawGauge");
+    lua_register(L, "bareAdd", &BareAdd);
+    world.Run("function loop(n) local g, add = rawGauge, bareAdd for i = 1, n do add(g, 1) end end");
+    for (auto _ : state) {
+        lua_getglobal(L, "loop");
+        lua_pushinteger(L, kCallsPerLoop);
+        lua_call(L, 1, 0);
+    }
+    state.SetItemsProcessed(state.iterations() * kCallsPerLoop);
+}
+BENCHMARK(BM_BareCFunctionFromScript);
+
+// ----- the patch check of an operation with no patch installed -----
+
+void BM_PatchCheckNoPatch(benchmark::State& state) {
+    BenchWorld world;
+    float factor = 1.0f;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(world.gauge->Scaled(factor));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PatchCheckNoPatch);
+
+void BM_SameOperationWithoutHook(benchmark::State& state) {
+    BenchWorld world;
+    float factor = 1.0f;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(world.gauge->ScaledUnhooked(factor));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_SameOperationWithoutHook);
+
+}  // namespace
+
+BENCHMARK_MAIN();

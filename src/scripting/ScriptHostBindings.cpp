@@ -1,0 +1,100 @@
+#include "src/scripting/ScriptBindings.h"
+
+#include "src/scripting/LuaHelper.h"
+#include "src/scripting/LuaManager.h"
+#include "src/scripting/LuaMessenger.h"
+#include "src/scripting/LuaUpdater.h"
+#include "src/scripting/bind/ClassBuilder.h"
+
+namespace thimbra {
+
+namespace {
+
+int TypeOf(lua_State* state) {
+    const char* name = luaL_checkstring(state, 1);
+    const ScriptType* type = ScriptType::Find(name);
+    if (!type) return luaL_error(state, "typeof: unknown type '%s'", name);
+    bind::Convert<const ScriptType*>::Push(state, type);
+    return 1;
+}
+
+void BindEventBus(bind::BindingRegistry& registry) {
+    RegisterScriptListenerTypes();
+    bind::ClassBuilder<ScriptType>(registry, "Type")
+        .Property("name", [](const ScriptType& type) { return type.name; })
+        .Operator("__tostring", [](const ScriptType& type) { return type.name; });
+    lua_register(registry.State(), "typeof", &TypeOf);
+    bind::ClassBuilder<LuaMessenger::Delegate>(registry, "Delegate")
+        .Property("type", [](const LuaMessenger::Delegate& d) { return ScriptType::Find(d.type->name); });
+    using TypeMap = LuaMessenger::TypeMap;
+    bind::ClassBuilder<TypeMap>(registry, "MessageNameTypeMap")
+        .Operator("__index", [](const TypeMap& map, const std::string& eventType) -> const ScriptType* {
+            const auto found = map.types.find(eventType);
+            return found == map.types.end() ? nullptr : found->second;
+        })
+        .Operator("__newindex", [](TypeMap& map, const std::string& eventType, const ScriptType* type) {
+            if (type) {
+                map.types[eventType] = type;
+            } else {
+                map.types.erase(eventType);
+            }
+        });
+    bind::ClassBuilder<LuaMessenger>(registry, "LuaMessenger")
+        .StaticProperty("MessageNameTypeMap", []() -> TypeMap& { return LuaMessenger::MessageNameTypeMap(); })
+        .StaticFunction("CreateDelegate", &LuaMessenger::CreateDelegate)
+        .StaticFunction("AddListener", &LuaMessenger::AddListener)
+        .StaticFunction("RemoveListener", &LuaMessenger::RemoveListener)
+        .RawStaticFunction("Broadcast", &LuaMessenger::Broadcast, "(string, any [, any [, any]])")
+        .RawStaticFunction("CastType", &LuaMessenger::CastType, "(Type, any)");
+    bind::ClassBuilder<LuaHelper>(registry, "LuaHelper")
+        .StaticFunction("AddMissingComponent", &LuaHelper::AddMissingComponent)
+        .StaticFunction("MakeGenericListType", &LuaHelper::MakeGenericListType)
+        .StaticFunction("MakeGenericDictionaryType", &LuaHelper::MakeGenericDictionaryType)
+        .StaticFunction("MakeGenericActionType", [] { return &LuaHelper::MakeGenericActionType(std::nullopt); })
+        .StaticFunction("MakeGenericActionType", [](const LuaHelper::TypeList& types) { return &LuaHelper::MakeGenericActionType(types); })
+        .StaticFunction("MakeGenericCallbackType", [] { return &LuaHelper::MakeGenericCallbackType(std::nullopt); })
+        .StaticFunction("MakeGenericCallbackType",
+                        [](const LuaHelper::TypeList& types) { return &LuaHelper::MakeGenericCallbackType(types); })
+        .RawStaticFunction("CreateArrayInstance", &LuaHelper::CreateArrayInstance, "(Type, integer)")
+        .RawStaticFunction("CreateListInstance", &LuaHelper::CreateEmptyInstance, "(Type)")
+        .RawStaticFunction("CreateDictionaryInstance", &LuaHelper::CreateEmptyInstance, "(Type, Type)")
+        .RawStaticFunction("CreateActionDelegate", &LuaHelper::CreateActionDelegate, "(class or object, string [, list of Type])")
+        .RawStaticFunction("CreateCallbackDelegate", &LuaHelper::CreateCallbackDelegate,
+                           "(class or object, string [, list of Type])");
+}
+
+}  // namespace
+
+void BindScriptHost(bind::BindingRegistry& registry) {
+    BindEventBus(registry);
+    bind::ClassBuilder<bind::LuaEnv>(registry, "LuaEnv")
+        .Method("Tick", [](bind::LuaEnv& env) { env.Tick(); });
+    bind::ClassBuilder<LuaUpdater>(registry, "LuaUpdater")
+        .Base<eng::Component>()
+        .Method("OnInit", &LuaUpdater::OnInit)
+        .Method("Restart", &LuaUpdater::Restart)
+        .Method("OnDispose", &LuaUpdater::OnDispose);
+    bind::ClassBuilder<LuaManager>(registry, "LuaManager")
+        .Base<eng::Component>()
+        .Method("GetLuaEnv", &LuaManager::GetLuaEnv)
+        .Method("OnInit", &LuaManager::OnInit)
+        .Method("Restart", &LuaManager::Restart)
+        .Method("SafeDoString", &LuaManager::SafeDoString)
+        .Method("StartHotfix", [](LuaManager& manager) { manager.StartHotfix(); })
+        .Method("StartHotfix", &LuaManager::StartHotfix)
+        .Method("StopHotfix", &LuaManager::StopHotfix)
+        .Method("StartGame", &LuaManager::StartGame)
+        .Method("ReloadScript", &LuaManager::ReloadScript)
+        .Method("Dispose", &LuaManager::Dispose)
+        .Property("HasGameStart", &LuaManager::HasGameStart)
+        .Property("AssetbundleName", &LuaManager::AssetbundleName)
+        .Method("CustomLoader", [](LuaManager& manager, std::string filepath) { return manager.CustomLoader(filepath); })
+        .StaticProperty("Instance", []() -> LuaManager& { return LuaManager::Instance(); })
+        .Constant("luaAssetbundleAssetName", std::string(LuaManager::luaAssetbundleAssetName))
+        .Constant("luaScriptsFolder", std::string(LuaManager::luaScriptsFolder))
+        .Constant("commonMainScriptName", std::string(LuaManager::commonMainScriptName))
+        .Constant("gameMainScriptName", std::string(LuaManager::gameMainScriptName))
+        .Constant("hotfixMainScriptName", std::string(LuaManager::hotfixMainScriptName));
+}
+
+}  // namespace thimbra

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <lua.hpp>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "src/scripting/bind/Call.h"
+#include "src/scripting/bind/ScriptFunction.h"
+
+namespace thimbra::bind {
+
+// The patch hook of one operation of a patchable class. The operation's body starts with
+//     if (auto patched = kPatchFire.Run<float>(this, speed)) return *patched;     // or, for void:
+//     if (kPatchStop.Run(this)) return;
+// which costs one test while no patch is installed. When a script has installed a replacement, the
+// replacement runs instead with the object (for instance operations) and the arguments, and its
+// result is the operation's result. Slots are static objects named after class and operation; all
+// overloads of one operation share a slot.
+class PatchSlot {
+public:
+    PatchSlot(std::string className, std::string operationName);
+    ~PatchSlot();
+    PatchSlot(const PatchSlot&) = delete;
+    PatchSlot& operator=(const PatchSlot&) = delete;
+
+    const std::string& ClassName() const { return className_; }
+    const std::string& OperationName() const { return operationName_; }
+    bool IsInstalled() const { return replacement_.IsSet(); }
+
+    // Runs the replacement if there is one: false / nullopt means "no patch, run the body".
+    template <class R = void, class... A>
+    std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> Run(const A&... args) const {
+        if (!replacement_.IsSet()) [[likely]] return {};
+        return RunReplacement<R>(args...);
+    }
+
+    void Install(FunctionRef replacement) { replacement_ = std::move(replacement); }
+    void Remove() { replacement_ = {}; }
+    lua_State* InstalledBy() const { return replacement_.State(); }
+
+private:
+    template <class R, class... A>
+    std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> RunReplacement(const A&... args) const {
+        // A copy: the replacement may remove itself while it runs.
+        const ScriptRef replacement = replacement_;
+        if constexpr (std::is_void_v<R>) {
+            CallFunction<void>(replacement, args...);
+            return true;
+        } else {
+            return std::optional<R>(CallFunction<R>(replacement, args...));
+        }
+    }
+
+    std::string className_;
+    std::string operationName_;
+    ScriptRef replacement_;
+};
+
+// Every patch slot of the process, by class and operation name.
+class PatchRegistry {
+public:
+    static PatchRegistry& Instance();
+
+    void Add(PatchSlot& slot);
+    void Remove(PatchSlot& slot);
+    // The slots of an operation (one per operation; several when overloads declared their own).
+    std::vector<PatchSlot*> Find(std::string_view className, std::string_view operationName) const;
+    std::vector<std::string> OperationsOf(std::string_view className) const;
+    // Removes the patches a closing environment installed.
+    void RemoveAll(lua_State* state);
+
+private:
+    std::multimap<std::string, PatchSlot*, std::less<>> slots_;  // "Class.Operation"
+};
+
+// The global table `Patch` through which scripts install and remove replacements:
+//   Patch.Install("BulletScript", "Stop", function(self) ... end)
+//   Patch.Remove("BulletScript", "Stop")       Patch.RemoveAll()
+//   Patch.IsInstalled("BulletScript", "Stop")  Patch.Operations("BulletScript") -> list of names
+void InstallPatchTable(lua_State* state);
+
+}  // namespace thimbra::bind

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/physics/BoxCollider.h"
+#include "src/net/Logger.h"
+#include "src/scripting/ScriptBindings.h"
+#include "src/scripting/bind/Convert.h"
+#include "src/scripting/bind/LuaEnv.h"
+#include "tests/support/World.h"
+
+namespace thimbra {
+namespace {
+
+// A script builds and drives a small world through the engine surface.
+class EngineBindingsTest : public test::World {
+protected:
+    EngineBindingsTest() {
+        env_.SetErrorReport([this](const bind::ScriptError& error) { reported_ += error.message + "\n"; });
+        ScriptBindings::ApplyAll(env_.Bindings());
+    }
+
+    std::string Run(const std::string& chunk) {
+        const auto failure = env_.DoString(chunk, "=test");
+        return failure ? failure->message : "";
+    }
+    template <class T>
+    T Global(const char* name) {
+        lua_getglobal(env_.State(), name);
+        T value = bind::Convert<T>::Get(env_.State(), -1);
+        lua_pop(env_.State(), 1);
+        return value;
+    }
+
+    std::string reported_;
+    bind::LuaEnv env_{luaL_newstate()};
+};
+
+TEST_F(EngineBindingsTest, ScriptsCreateFindAndArrangeSceneObjects) {
+    ASSERT_EQ(Run("room = SceneObject.New('room')\n"
+                  "wall = SceneObject('wall', room.transform)\n"
+                  "wall.layer = 9; wall.tag = 'Wall'\n"
+                  "room.transform.position = Vector3(10, 0, 0)\n"
+                  "wall.transform.localPosition = Vector3(0, 0, 2)\n"
+                  "room.transform.rotation = Quaternion.Euler(0, 90, 0)\n"
+                  "found = SceneObject.Find('room/wall') == wall\n"
+                  "tagged = SceneObject.FindWithTag('Wall').name\n"
+                  "wp = wall.transform.position\n"
+                  "box = wall:AddComponent('BoxCollider'); box.size = Vector3(10, 2, 1)\n"
+                  "same = wall:GetComponent('BoxCollider') == box\n"
+                  "kind = box.typeName; owner = box.sceneObject.name"),
+              "");
+    EXPECT_TRUE(Global<bool>("found"));
+    EXPECT_EQ(Global<std::string>("tagged"), "wall");
+    EXPECT_TRUE(eng::ApproxEqual(Global<eng::Vector3>("wp"), eng::Vector3{12, 0, 0}, 1e-4f));
+    EXPECT_TRUE(Global<bool>("same"));
+    EXPECT_EQ(Global<std::string>("kind"), "BoxCollider");
+    EXPECT_EQ(Global<std::string>("owner"), "wall");
+    eng::SceneObject* wall = GetEngine().FindObject("room/wall");
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->Layer(), 9);
+    ASSERT_NE(wall->GetComponent<eng::BoxCollider>(), nullptr);
+    EXPECT_EQ(wall->GetComponent<eng::BoxCollider>()->Size(), (eng::Vector3{10, 2, 1}));
+    EXPECT_NE(Run("wall.layer = 40").find("layer 40 is not in 0-31"), std::string::npos);
+    EXPECT_NE(Run("wall:AddComponent('Nonsense')").find("no component type is registered as 'Nonsense'"), std::string::npos);
+}
+
+TEST_F(EngineBindingsTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+    ASSERT_EQ(Run("doomed = SceneObject('doomed'); Destroy(doomed); stillThere = doomed ~= null"), "");
+    EXPECT_TRUE(Global<bool>("stillThere"));
+    StepFrames(1);
+    ASSERT_EQ(Run("gone = doomed == null and IsNull(doomed)"), "");
+    EXPECT_TRUE(Global<bool>("gone"));
+}
+
+TEST_F(EngineBindingsTest, RoutinesWaitForFramesGameTimeAndConditions) {
+    ASSERT_EQ(Run("steps = {}\n"
+                  "StartRoutine(function()\n"
+                  "  steps[#steps + 1] = 'start ' .. Time.frameCount\n"
+                  "  coroutine.yield()\n"
+                  "  steps[#steps + 1] = 'next ' .. Time.frameCount\n"
+                  "  coroutine.yield(0.5)\n"
+                  "  steps[#steps + 1] = 'timed ' .. Time.frameCount\n"
+                  "  coroutine.yield(Wait.Until(function() return go end))\n"
+                  "  steps[#steps + 1] = 'until ' .. Time.frameCount\n"
+                  "end)"),
+              "");
+    StepFrames(8, 0.1f);
+    ASSERT_EQ(Run("go = true"), "");
+    StepFrames(1, 0.1f);
+    ASSERT_EQ(Run("summary = table.concat(steps, ',')"), "");
+    EXPECT_EQ(Global<std::string>("summary"), "start 0,next 1,timed 6,until 9");
+    EXPECT_EQ(reported_, "");
+}
+
+TEST_F(EngineBindingsTest, ARoutineErrorIsReportedAndEndsOnlyThatRoutine) {
+    ASSERT_EQ(Run("StartRoutine(function() coroutine.yield() error('routine broke') end)"), "");
+    StepFrames(2);
+    EXPECT_NE(reported_.find("routine broke"), std::string::npos) << reported_;
+}
+
+TEST_F(EngineBindingsTest, TemplatesInstantiateFromJson) {
+    ASSERT_EQ(Run("t = Template.Parse('{\"name\": \"crate\", \"position\": [1, 2, 3], "
+                  "\"components\": [{\"type\": \"SphereCollider\", \"radius\": 0.25}]}', 'crate.prefab')\n"
+                  "crate = t:Instantiate()\n"
+                  "r = crate:GetComponent('SphereCollider').radius\n"
+                  "y = crate.transform.position.y"),
+              "");
+    EXPECT_FLOAT_EQ(Global<float>("r"), 0.25f);
+    EXPECT_FLOAT_EQ(Global<float>("y"), 2);
+    EXPECT_NE(Run("Template.Parse('{\"nme\": 1}', 'bad.prefab')").find("bad.prefab"), std::string::npos);
+}
+
+TEST_F(EngineBindingsTest, CollidersOnLayersAnswerThePhysicsQueries) {
+    ASSERT_EQ(Run("wall = SceneObject('wall'); wall.layer = Layer.TileWall\n"
+                  "wall.transform.position = Vector3(0, 0.5, 5)\n"
+                  "wall:AddComponent('BoxCollider').size = Vector3(10, 2, 1)\n"
+                  "blocked = RaycastTool.CheckHitDirection(Vector3(0, 0.5, 0), Vector3.forward, 10, 1 << Layer.TileWall)\n"
+                  "free = RaycastTool.CheckHitDirection(Vector3(0, 0.5, 0), Vector3.forward, 10, 1 << Layer.Monster)\n"
+                  "hits = RaycastTool.CheckSphereHitAll(Vector3(0, 0.5, 0), Vector3.forward, 0.2, 10, Layer.StaticBlockLayer)\n"
+                  "count = #hits; hitName = hits[1].sceneObject.name; hitDistance = hits[1].distance\n"
+                  "info = BulletHitInfo(); info.PawnID = 3; info.Position = hits[1].point"),
+              "");
+    EXPECT_TRUE(Global<bool>("blocked"));
+    EXPECT_FALSE(Global<bool>("free"));
+    EXPECT_EQ(Global<int>("count"), 1);
+    EXPECT_EQ(Global<std::string>("hitName"), "wall");
+    EXPECT_NEAR(Global<float>("hitDistance"), 4.3f, 1e-3f);  // the sphere's surface meets the wall's face at z = 4.5
+}
+
+TEST_F(EngineBindingsTest, TimeFollowsTheClock) {
+    StepFrames(3, 0.25f);
+    ASSERT_EQ(Run("t, dt, n = Time.time, Time.deltaTime, Time.frameCount; Time.timeScale = 0.5"), "");
+    EXPECT_FLOAT_EQ(Global<float>("t"), 0.75f);
+    EXPECT_FLOAT_EQ(Global<float>("dt"), 0.25f);
+    EXPECT_EQ(Global<int>("n"), 3);
+    EXPECT_FLOAT_EQ(GetEngine().GetClock().TimeScale(), 0.5f);
+}
+
+}  // namespace
+}  // namespace thimbra

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "src/launch/Xxtea.h"
+#include "src/net/Logger.h"
+#include "src/scripting/LuaManager.h"
+#include "src/scripting/LuaUpdater.h"
+#include "src/scripting/bind/Convert.h"
+#include "tests/support/World.h"
+
+namespace thimbra {
+namespace {
+
+constexpr const char* kKey = "Scriptkey1234";
+
+// Stands in for the resource system's asset cache: the map lists what was ever added, the cache holds what
+// was added and not taken yet.
+class CachedScripts final : public ScriptSource {
+public:
+    explicit CachedScripts(bool encrypted) : encrypted_(encrypted) {}
+
+    void Cache(const std::string& packagePath, const std::string& text) {
+        mapped_[packagePath] = "Assets/AssetsPackage/" + packagePath;
+        cache_[mapped_[packagePath]] = encrypted_ ? Xxtea::Encrypt(text, kKey) : text;
+    }
+    void CacheBytes(const std::string& packagePath, const std::string& bytes) {
+        mapped_[packagePath] = "Assets/AssetsPackage/" + packagePath;
+        cache_[mapped_[packagePath]] = bytes;
+    }
+    std::optional<std::string> MapAssetPath(std::string_view packagePath) const override {
+        asked.emplace_back(packagePath);
+        const auto found = mapped_.find(std::string(packagePath));
+        return found == mapped_.end() ? std::nullopt : std::optional(found->second);
+    }
+    std::optional<std::string> TakeCachedBytes(std::string_view assetName) override {
+        const auto found = cache_.find(std::string(assetName));
+        if (found == cache_.end()) return std::nullopt;
+        std::string bytes = found->second;
+        cache_.erase(found);
+        return bytes;
+    }
+    bool IsEncrypted() const override { return encrypted_; }
+
+    mutable std::vector<std::string> asked;
+
+private:
+    bool encrypted_;
+    std::map<std::string, std::string> mapped_;
+    std::map<std::string, std::string> cache_;
+};
+
+class LuaManagerTest : public test::World {
+protected:
+    void SetUp() override {
+        Logger::ResetState();
+        setenv(LuaManager::kScriptKeySetting, kKey, 1);
+        manager_ = &LuaManager::Instance();
+        manager_->SetScriptSource(scripts_);
+    }
+    void TearDown() override {
+        unsetenv(LuaManager::kScriptKeySetting);
+        World::TearDown();
+    }
+
+    template <class T>
+    T Global(const char* name) {
+        lua_State* state = manager_->GetLuaEnv()->State();
+        lua_getglobal(state, name);
+        T value = bind::Convert<T>::Get(state, -1);
+        lua_pop(state, 1);
+        return value;
+    }
+    bool HasError(const std::string& part) const {
+        for (const std::string& error : Logger::ErrorList()) {
+            if (error.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    std::shared_ptr<CachedScripts> scripts_ = std::make_shared<CachedScripts>(true);
+    LuaManager* manager_ = nullptr;
+};
+
+TEST_F(LuaManagerTest, AModuleNameBecomesItsPackagePathAndAMissingOneIsLogged) {
+    manager_->LoadScript("Battle.Skill.Fire");
+    ASSERT_FALSE(scripts_->asked.empty());
+    EXPECT_EQ(scripts_->asked.back(), "Lua/Battle/Skill/Fire.lua.bytes");
+    EXPECT_TRUE(HasError("MapAssetPath failed : Lua/Battle/Skill/Fire.lua.bytes"));
+    EXPECT_TRUE(HasError(std::string(LuaManager::kScriptExceptionPrefix) + "[string \"chunk\"]:1: module 'Battle.Skill.Fire' not found"));
+}
+
+TEST_F(LuaManagerTest, AModuleRunsOnceAndAgainOnlyAfterItsTextIsCachedAgain) {
+    const std::string counter = "runs = (runs or 0) + 1";
+    scripts_->Cache("Lua/Battle/Skill/Fire.lua.bytes", counter);
+    manager_->LoadScript("Battle.Skill.Fire");
+    manager_->LoadScript("Battle.Skill.Fire");
+    EXPECT_EQ(Global<int>("runs"), 1);
+    EXPECT_TRUE(Logger::ErrorList().empty());
+
+    manager_->ReloadScript("Battle.Skill.Fire");
+    EXPECT_EQ(Global<int>("runs"), 1);
+    EXPECT_TRUE(HasError("Load lua script failed : Lua/Battle/Skill/Fire.lua.bytes, You should preload lua assetbundle first!!!"));
+
+    scripts_->Cache("Lua/Battle/Skill/Fire.lua.bytes", counter);
+    manager_->ReloadScript("Battle.Skill.Fire");
+    EXPECT_EQ(Global<int>("runs"), 2);
+}
+
+TEST_F(LuaManagerTest, AnInvalidDecryptionIsNotRun) {
+    std::string damaged = Xxtea::Encrypt("ran = true", kKey);
+    damaged[damaged.size() - 1] ^= 0x40;
+    scripts_->CacheBytes("Lua/Bad.lua.bytes", damaged);
+    manager_->LoadScript("Bad");
+    EXPECT_TRUE(HasError("Decrypt lua script failed : Lua/Bad.lua.bytes"));
+    lua_State* state = manager_->GetLuaEnv()->State();
+    EXPECT_EQ(lua_getglobal(state, "ran"), LUA_TNIL);
+    lua_pop(state, 1);
+}
+
+TEST_F(LuaManagerTest, ScriptErrorsAreLoggedWithTheExceptionFormat) {
+    manager_->SafeDoString("local function inner() error('boom') end inner()");
+    ASSERT_EQ(Logger::ErrorList().size(), 1u);
+    const std::string& logged = Logger::ErrorList()[0];
+    EXPECT_EQ(logged.rfind(std::string(LuaManager::kScriptExceptionPrefix) + "[string \"chunk\"]:1: boom\n stack traceback:", 0), 0u)
+        << logged;
+    EXPECT_NE(logged.find("in local 'inner'"), std::string::npos) << logged;
+}
+
+TEST_F(LuaManagerTest, StartUpRunsTheEntryModulesAndForwardsTheFrameCalls) {
+    scripts_->Cache("Lua/Common/Main.lua.bytes",
+                    "log = {} frames, fixed = 0, 0\n"
+                    "function Update(dt, unscaled) frames = frames + 1; lastDt = dt end\n"
+                    "function FixedUpdate(step) fixed = fixed + 1; lastStep = step end\n");
+    scripts_->Cache("Lua/Hotfix/HotfixMain.lua.bytes",
+                    "HotfixMain = { Start = function() log[#log + 1] = 'hotfix start' end,"
+                    " Stop = function() log[#log + 1] = 'hotfix stop' end }");
+    scripts_->Cache("Lua/GameMain.lua.bytes",
+                    "GameMain = { Start = function() log[#log + 1] = 'game start' end,"
+                    " OnLevelWasLoaded = function() log[#log + 1] = 'level' end,"
+                    " OnApplicationQuit = function() log[#log + 1] = 'quit' end }");
+    manager_->OnInit();
+    manager_->StartHotfix();
+    manager_->OnSceneLoaded(GetEngine().ActiveScene());  // before the game starts: nothing
+    manager_->StartGame();
+    EXPECT_TRUE(manager_->HasGameStart());
+    manager_->OnSceneLoaded(GetEngine().ActiveScene());
+    manager_->OnQuit();
+    StepFrames(3, 0.05f);
+
+    ASSERT_FALSE(manager_->GetLuaEnv()->DoString("summary = table.concat(log, ',')", "=test"));
+    EXPECT_EQ(Global<std::string>("summary"), "hotfix start,game start,level,quit");
+    EXPECT_EQ(Global<int>("frames"), 3);
+    EXPECT_FLOAT_EQ(Global<float>("lastDt"), 0.05f);
+    EXPECT_EQ(Global<int>("fixed"), 7);  // 0.15 s of 0.02 s steps
+    EXPECT_FLOAT_EQ(Global<float>("lastStep"), 0.02f);
+    const LuaUpdater* updater = manager_->Owner().GetComponent<LuaUpdater>();
+    ASSERT_NE(updater, nullptr);
+    EXPECT_FALSE(updater->HasLateUpdate());  // no LateUpdate global: no call and no error
+    EXPECT_TRUE(Logger::ErrorList().empty());
+}
+
+TEST_F(LuaManagerTest, AFailingFrameFunctionIsLoggedEveryFrameAndTheFramesGoOn) {
+    scripts_->Cache("Lua/Common/Main.lua.bytes",
+                    "calls = 0\nfunction LateUpdate() calls = calls + 1; error('late') end");
+    manager_->OnInit();
+    StepFrames(2);
+    EXPECT_EQ(Global<int>("calls"), 2);
+    ASSERT_EQ(Logger::ErrorList().size(), 2u);
+    EXPECT_EQ(Logger::ErrorList()[0].rfind("luaLateUpdate err : Common/Main.lua:2: late\nstack traceback:", 0), 0u)
+        << Logger::ErrorList()[0];
+}
+
+TEST_F(LuaManagerTest, RestartStopsPatchingAndBuildsAFreshEnvironment) {
+    scripts_->Cache("Lua/Common/Main.lua.bytes", "generation = 1");
+    scripts_->Cache("Lua/Hotfix/HotfixMain.lua.bytes", "HotfixMain = { Start = function() end, Stop = function() stopped = true end }");
+    scripts_->Cache("Lua/GameMain.lua.bytes", "GameMain = { Start = function() end }");
+    manager_->OnInit();
+    manager_->StartHotfix();
+    manager_->StartGame();
+    const bind::LuaEnv* before = manager_->GetLuaEnv();
+    ASSERT_FALSE(manager_->GetLuaEnv()->DoString("Patch.Install('LuaManager', 'StopHotfix', function(self) end)", "=t"));
+
+    scripts_->Cache("Lua/Common/Main.lua.bytes", "generation = 2");
+    manager_->Restart();  // the patch replaces StopHotfix once more, then ends with its environment
+    EXPECT_NE(manager_->GetLuaEnv(), before);
+    EXPECT_FALSE(manager_->HasGameStart());
+    EXPECT_EQ(Global<int>("generation"), 2);
+    ASSERT_FALSE(manager_->GetLuaEnv()->DoString("still = Patch.IsInstalled('LuaManager', 'StopHotfix')", "=t"));
+    EXPECT_FALSE(Global<bool>("still"));
+    EXPECT_TRUE(Logger::ErrorList().empty());
+}
+
+TEST_F(LuaManagerTest, TheScriptBundleIsNamedByTheBundleNamingRule) {
+    EXPECT_EQ(manager_->AssetbundleName(), "lua.assetbundle");
+}
+
+}  // namespace
+}  // namespace thimbra

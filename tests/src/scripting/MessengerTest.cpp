@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Template.h"
+#include "src/net/Logger.h"
+#include "src/scripting/LuaHelper.h"
+#include "src/scripting/LuaMessenger.h"
+#include "src/scripting/Messenger.h"
+#include "src/scripting/ScriptBindings.h"
+#include "src/scripting/bind/Convert.h"
+#include "src/scripting/bind/LuaEnv.h"
+#include "tests/support/World.h"
+
+namespace thimbra {
+namespace {
+
+class MessengerTest : public test::World {
+protected:
+    void SetUp() override { Logger::ResetState(); }
+    void TearDown() override {
+        for (const char* name : {"score", "hit", "pair"}) Messenger::RemovedUIMgrOnBroad(name);
+        LuaMessenger::MessageNameTypeMap().types.clear();
+        World::TearDown();
+    }
+    std::vector<std::string> log_;
+};
+
+TEST_F(MessengerTest, ListenersRunInOrderFromTheListTheBroadcastBeganWith) {
+    Callback<int> second;
+    const Callback<int> first([&](int value) {
+        log_.push_back("first " + std::to_string(value));
+        Messenger::RemoveListener("score", second);  // still called in this broadcast
+    });
+    second = Callback<int>([&](int value) { log_.push_back("second " + std::to_string(value)); });
+    Messenger::AddListener("score", first);
+    Messenger::AddListener("score", second);
+    Messenger::Broadcast("score", 5);
+    Messenger::Broadcast("score", 6);
+    EXPECT_EQ(log_, (std::vector<std::string>{"first 5", "second 5", "first 6"}));
+
+    Messenger::RemoveListener("score", first);  // the last one: the event goes
+    EXPECT_EQ(Messenger::Find("score"), nullptr);
+    EXPECT_NO_THROW(Messenger::Broadcast("score", std::string("any signature: nothing listens")));
+}
+
+TEST_F(MessengerTest, SignatureMismatchesThrowAndLeaveTheEventAsItWas) {
+    Messenger::AddListener("hit", Callback<>([&] { log_.push_back("hit"); }));
+    try {
+        Messenger::AddListener("hit", Callback<int>([](int) {}));
+        FAIL() << "no listener exception";
+    } catch (const Messenger::ListenerException& error) {
+        EXPECT_STREQ(error.what(),
+                     "Attempting to add listener with inconsistent signature for event type hit. Current listeners have "
+                     "type Callback and listener being added has type Callback<int>");
+    }
+    try {
+        Messenger::Broadcast("hit", 3);
+        FAIL() << "no broadcast exception";
+    } catch (const Messenger::BroadcastException& error) {
+        EXPECT_STREQ(error.what(), "Broadcasting message \"hit\" but listeners have a different signature than the broadcaster.");
+    }
+    Messenger::Broadcast("hit");
+    EXPECT_EQ(log_, (std::vector<std::string>{"hit"}));
+}
+
+TEST_F(MessengerTest, ASceneLoadKeepsOnlyPermanentEvents) {
+    Messenger::AddListener("score", Callback<int>([](int) {}));
+    Messenger::AddListener("pair", Callback<int, int>([](int, int) {}));
+    Messenger::MarkAsPermanent("pair");
+    std::string error;
+    const auto scene = eng::Template::Parse(R"({"scene": "Next", "objects": []})", "next", error);
+    ASSERT_TRUE(scene) << error;
+    GetEngine().LoadScene(*scene, "Next");
+    EXPECT_EQ(Messenger::Find("score"), nullptr);
+    ASSERT_NE(Messenger::Find("pair"), nullptr);
+    EXPECT_EQ(Messenger::Find("pair")->handlers.size(), 1u);
+    EXPECT_NE(GetEngine().FindObject("MessengerHelper"), nullptr);
+}
+
+class LuaMessengerTest : public MessengerTest {
+protected:
+    LuaMessengerTest() { ScriptBindings::ApplyAll(env_.Bindings()); }
+
+    std::string Run(const std::string& chunk) {
+        const auto failure = env_.DoString(chunk, "=test");
+        return failure ? failure->message : "";
+    }
+    template <class T>
+    T Global(const char* name) {
+        lua_getglobal(env_.State(), name);
+        T value = bind::Convert<T>::Get(env_.State(), -1);
+        lua_pop(env_.State(), 1);
+        return value;
+    }
+    bool HasError(const std::string& part) const {
+        for (const std::string& error : Logger::ErrorList()) {
+            if (error.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    bind::LuaEnv env_{luaL_newstate()};
+};
+
+TEST_F(LuaMessengerTest, ScriptListenersAreTypedByTheMapAndBroadcastsCastTheirArguments) {
+    int nativeTotal = 0;
+    Messenger::AddListener("score", Callback<int>([&](int value) { nativeTotal += value; }));
+    ASSERT_EQ(Run("LuaMessenger.MessageNameTypeMap.score = LuaHelper.MakeGenericCallbackType({ typeof('int') })\n"
+                  "got = {}\n"
+                  "d = LuaMessenger.CreateDelegate('score', function(v) got[#got + 1] = math.type(v) .. v end)\n"
+                  "LuaMessenger.AddListener('score', d)\n"
+                  "LuaMessenger.Broadcast('score', 2.5)\n"     // rounds half to even
+                  "LuaMessenger.Broadcast('score', '7')\n"
+                  "LuaMessenger.RemoveListener('score', d)\n"
+                  "LuaMessenger.Broadcast('score', 1)\n"
+                  "summary = table.concat(got, ',')"),
+              "");
+    EXPECT_EQ(Global<std::string>("summary"), "integer2,integer7");
+    EXPECT_EQ(nativeTotal, 10);
+    Messenger::Broadcast("score", 100);
+    EXPECT_EQ(nativeTotal, 110);
+}
+
+TEST_F(LuaMessengerTest, AnArgumentThatDoesNotConvertIsLoggedAndFailsTheBroadcast) {
+    Messenger::AddListener("score", Callback<int>([](int) {}));
+    const std::string failure = Run("LuaMessenger.Broadcast('score', 'lots')");
+    EXPECT_NE(failure.find("Broadcasting message \"score\" but listeners have a different signature than the broadcaster."),
+              std::string::npos)
+        << failure;
+    EXPECT_TRUE(HasError("Input string was not in a correct format. : Unknow cast type : int, valueObj type : string"));
+    EXPECT_TRUE(HasError(":arg1 = lots, typeof(arg1) = string"));
+}
+
+TEST_F(LuaMessengerTest, UnregisteredEventsAndCastTypeFailures) {
+    ASSERT_EQ(Run("d = LuaMessenger.CreateDelegate('nobody', function() end)"), "");
+    EXPECT_TRUE(HasError("You should register eventType : nobody first!"));
+    struct Case {
+        const char* chunk;
+        const char* logged;  // empty: the cast succeeds
+    };
+    const Case cases[] = {
+        {"v = LuaMessenger.CastType(typeof('int'), '12') assert(v == 12 and math.type(v) == 'integer')", ""},
+        {"v = LuaMessenger.CastType(typeof('string'), 1.5) assert(v == '1.5')", ""},
+        {"v = LuaMessenger.CastType(typeof('bool'), 'True') assert(v == true)", ""},
+        {"v = LuaMessenger.CastType(typeof('Vector3'), 'kept') assert(v == 'kept')", ""},
+        {"v = LuaMessenger.CastType(typeof('int'), {}) assert(v == nil)", "cannot convert table to int : Unknow cast type : int, valueObj type : table"},
+        {"v = LuaMessenger.CastType(typeof('int'), 3e12) assert(v == nil)", "Value was either too large or too small for int"},
+        {"v = LuaMessenger.CastType(typeof('bool'), 'yes') assert(v == nil)", "String was not recognized as a valid Boolean."},
+    };
+    for (const Case& c : cases) {
+        Logger::ResetState();
+        EXPECT_EQ(Run(c.chunk), "") << c.chunk;
+        if (*c.logged) {
+            EXPECT_TRUE(HasError(c.logged)) << c.chunk;
+        } else {
+            EXPECT_TRUE(Logger::ErrorList().empty()) << c.chunk;
+        }
+    }
+}
+
+TEST_F(LuaMessengerTest, GenericTypesAndDelegates) {
+    ASSERT_EQ(Run("i, s, f = typeof('int'), typeof('string'), typeof('float')\n"
+                  "cb3 = LuaHelper.MakeGenericCallbackType({ i, s, f }).name\n"
+                  "cb0 = LuaHelper.MakeGenericCallbackType().name\n"
+                  "a4 = LuaHelper.MakeGenericActionType({ i, s, f, i }).name\n"
+                  "list = LuaHelper.MakeGenericListType(s).name\n"
+                  "arr = LuaHelper.CreateArrayInstance(i, 3)\n"
+                  "arrText = table.concat(arr, ',')"),
+              "");
+    EXPECT_EQ(Global<std::string>("cb3"), "Callback<int, string, float>");
+    EXPECT_EQ(Global<std::string>("cb0"), "Callback");
+    EXPECT_EQ(Global<std::string>("a4"), "Action<int, string, float, int>");
+    EXPECT_EQ(Global<std::string>("list"), "List<string>");
+    EXPECT_EQ(Global<std::string>("arrText"), "0,0,0");
+    EXPECT_NE(Run("LuaHelper.MakeGenericActionType({ i, s, f })").find("cannot be made of 3 parameter types"), std::string::npos);
+    EXPECT_NE(Run("LuaHelper.MakeGenericCallbackType({ i, i, i, i })").find("cannot be made of 4 parameter types"),
+              std::string::npos);
+
+    // A callback delegate bound to an object's operation, used as a listener.
+    ASSERT_EQ(Run("o = SceneObject('named')\n"
+                  "rename = LuaHelper.CreateCallbackDelegate(o.transform, 'Translate', { typeof('Vector3') })\n"
+                  "LuaMessenger.MessageNameTypeMap.hit = rename.type\n"
+                  "LuaMessenger.AddListener('hit', rename)\n"
+                  "LuaMessenger.Broadcast('hit', Vector3(1, 2, 3))\n"
+                  "x = o.transform.position.x\n"
+                  "act = LuaHelper.CreateActionDelegate(Vector3, 'Dot', { typeof('Vector3'), typeof('Vector3') })\n"
+                  "dot = act(Vector3(1, 0, 0), Vector3(2, 0, 0))"),
+              "");
+    EXPECT_FLOAT_EQ(Global<float>("x"), 1);
+    EXPECT_FLOAT_EQ(Global<float>("dot"), 2);
+}
+
+}  // namespace
+}  // namespace thimbra

@@ -1,0 +1,4 @@
+function Update()
+  local pawn = nil
+  return pawn.hp
+end
