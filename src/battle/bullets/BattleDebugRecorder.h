@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Object.h"
+#include "engine/debugview/TopDownView.h"
+#include "engine/math/Vector3.h"
+
+namespace eng {
+class Engine;
+}
+
+namespace thimbra {
+
+class BulletScript;
+
+// Keeps what the debug view shows of a battle beyond its colliders: every bullet's recent path and the hit
+// points of the last frames, sampled at the end of each frame; pawns (with their ids), beams and beam-type
+// bullets are read when a picture is made. Add it to the engine as a system (engine.AddSystem) before the
+// frames to be watched.
+class BattleDebugRecorder : public eng::EngineSystem {
+public:
+    static constexpr std::size_t kPathPoints = 48;
+    static constexpr std::uint64_t kHitFrames = 30;
+
+    explicit BattleDebugRecorder(eng::Engine& engine) : engine_(engine) {}
+
+    void OnFrameEnd() override;
+
+    // The pawns, bullet paths, beams and recent hits, for TopDownView.
+    eng::DebugDrawing Drawing() const;
+    // The scene from above with the drawing; false with a message naming the file when it cannot be written.
+    bool WriteSnapshot(const std::string& path, std::string& error) const;
+
+    std::size_t TrackedBullets() const { return tracks_.size(); }
+    std::size_t RecentHits() const { return hits_.size(); }
+
+private:
+    struct Track {
+        eng::Ref<BulletScript> bullet;
+        std::deque<eng::Vector3> path;
+    };
+    struct Hit {
+        eng::Vector3 position;
+        std::uint64_t frame;
+    };
+
+    void Follow(BulletScript& bullet);
+    void AddBeams(eng::DebugDrawing& drawing) const;
+
+    eng::Engine& engine_;
+    std::vector<Track> tracks_;
+    std::deque<Hit> hits_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace thimbra

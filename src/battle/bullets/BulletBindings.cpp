@@ -1,0 +1,158 @@
+#include "src/battle/bullets/BulletBindings.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "src/battle/RaycastHitPool.h"
+#include "src/battle/bullets/BezierMaker.h"
+#include "src/battle/bullets/BulletHitSlowFly.h"
+#include "src/battle/bullets/BulletParabolicFly.h"
+#include "src/battle/bullets/BulletScript.h"
+#include "src/battle/bullets/BulletStraightFly.h"
+#include "src/battle/bullets/DrawLineScript.h"
+#include "src/battle/bullets/LaserScript.h"
+#include "src/battle/pawns/PawnScript.h"
+#include "src/scripting/bind/ClassBuilder.h"
+#include "src/scripting/bind/RecordBuilder.h"
+
+namespace thimbra {
+namespace {
+
+using eng::Vector3;
+
+std::optional<eng::PhysicsHit> Found(bool hit, const eng::PhysicsHit& record) {
+    return hit ? std::optional<eng::PhysicsHit>(record) : std::nullopt;
+}
+
+void BindParam(bind::BindingRegistry& registry) {
+    bind::RecordBuilder<BulletScriptParam>(registry, "BulletScriptParam")
+        .Field("ID", &BulletScriptParam::ID)
+        .Field("Radius", &BulletScriptParam::Radius)
+        .Field("FlyType", &BulletScriptParam::FlyType)
+        .Field("FlyParam1", &BulletScriptParam::FlyParam1)
+        .Field("FlyParam2", &BulletScriptParam::FlyParam2)
+        .Field("Direction", &BulletScriptParam::Direction)
+        .Field("TargetPosition", &BulletScriptParam::TargetPosition)
+        .Field("Speed", &BulletScriptParam::Speed)
+        .Field("MaxDistance", &BulletScriptParam::MaxDistance)
+        .Field("TargetLayerMask", &BulletScriptParam::TargetLayerMask)
+        .Field("LastHitPawnID", &BulletScriptParam::LastHitPawnID)
+        .Field("BounceCount", &BulletScriptParam::BounceCount)
+        .Field("CurBounceCount", &BulletScriptParam::CurBounceCount)
+        .Field("Pass", &BulletScriptParam::Pass)
+        .Field("Pierce", &BulletScriptParam::Pierce);
+}
+
+template <class Fly>
+void BindFlight(bind::BindingRegistry& registry, const char* name) {
+    bind::ClassBuilder<Fly>(registry, name)
+        .template Base<IBulletFly>()
+        .Method("Update", &Fly::Update)
+        .Method("Pass", &Fly::Pass);
+}
+
+void BindFlights(bind::BindingRegistry& registry) {
+    bind::ClassBuilder<IBulletFly>(registry, "IBulletFly").Method("Update", &IBulletFly::Update).Method("Pass", &IBulletFly::Pass);
+    BindFlight<BulletStraightFly>(registry, "BulletStraightFly");
+    BindFlight<BulletParabolicFly>(registry, "BulletParabolicFly");
+    BindFlight<BulletHitSlowFly>(registry, "BulletHitSlowFly");
+    bind::ClassBuilder<BezierMaker>(registry, "BezierMaker")
+        .Constructor([](const std::vector<Vector3>& points) { return BezierMaker(points); })
+        .Method("Bezier", &BezierMaker::Bezier)
+        .Property("Points", [](const BezierMaker& curve) { return curve.Points(); })
+        .StaticFunction("Factorial", &BezierMaker::Factorial);
+}
+
+void BindHitChecks(bind::ClassBuilder<BulletScript>& builder) {
+    builder.Method("GetHitOrigin", &BulletScript::GetHitOrigin)
+        .Method("GetHitCheckDis", &BulletScript::GetHitCheckDis)
+        .Method("CheckHit",
+                [](BulletScript& bullet, bool first, const Vector3& dir, float moveDis, int layerMask) {
+                    eng::PhysicsHit hit;
+                    return Found(bullet.CheckHit(first, dir, hit, moveDis, layerMask), hit);
+                })
+        .Method("CheckHitAll",
+                [](BulletScript& bullet, bool first, const Vector3& dir, float moveDis, int layerMask) {
+                    std::array<eng::PhysicsHit, RaycastHitPool::kBufferSize> buffer;
+                    const int count = bullet.CheckHitAll(first, dir, moveDis, buffer, layerMask);
+                    return std::vector<eng::PhysicsHit>(buffer.begin(), buffer.begin() + count);
+                })
+        .Method("CheckHitWall", [](BulletScript& bullet, bool first, const Vector3& dir, float moveDis) {
+            eng::PhysicsHit hit;
+            return Found(bullet.CheckHitWall(first, dir, hit, moveDis), hit);
+        });
+}
+
+void BindBullet(bind::BindingRegistry& registry) {
+    bind::ClassBuilder<BulletScript> bullet(registry, "BulletScript");
+    bullet.Base<eng::Component>()
+        .Event("onMoveEnd", &BulletScript::onMoveEnd)
+        .Event("onHit", &BulletScript::onHit)
+        .Event("onHitBullet", &BulletScript::onHitBullet)
+        .Event("onPass", &BulletScript::onPass)
+        .Event("onBounce", &BulletScript::onBounce)
+        .Method("Init", &BulletScript::Init)
+        .Method("Dispose", &BulletScript::Dispose)
+        .Method("Stop", &BulletScript::Stop)
+        .Method("Pass", &BulletScript::Pass)
+        .Method("Return", &BulletScript::Return)
+        .Method("SetPass", &BulletScript::SetPass)
+        .Method("BonusPass", &BulletScript::BonusPass)
+        .Method("SetTrackTarget", &BulletScript::SetTrackTarget)
+        .Method("InvokeMoveEnd", &BulletScript::InvokeMoveEnd)
+        .Method("InvokeHit", &BulletScript::InvokeHit)
+        .Method("InvokeHitBullet", &BulletScript::InvokeHitBullet)
+        .Method("InvokePass", &BulletScript::InvokePass)
+        .Method("InvokeBounce", &BulletScript::InvokeBounce)
+        .Property("ID", &BulletScript::ID)
+        .Property("Radius", &BulletScript::Radius)
+        .Property("InPass", &BulletScript::InPass)
+        .Property("BonusPassCount", &BulletScript::BonusPassCount)
+        .Property("TrackTarget", &BulletScript::TrackTarget)
+        .Property("Fly", &BulletScript::Fly);
+    BindHitChecks(bullet);
+}
+
+void BindBeams(bind::BindingRegistry& registry) {
+    bind::RecordBuilder<LaserParam>(registry, "LaserParam")
+        .Field("Time", &LaserParam::Time)
+        .Field("Length", &LaserParam::Length)
+        .Field("Radius", &LaserParam::Radius)
+        .Field("TargetLayerMask", &LaserParam::TargetLayerMask);
+    bind::RecordBuilder<DrawLineParam>(registry, "DrawLineParam")
+        .Field("Origin", &DrawLineParam::Origin)
+        .Field("Dir", &DrawLineParam::Dir)
+        .Field("WaitTime", &DrawLineParam::WaitTime)
+        .Field("DrawTime", &DrawLineParam::DrawTime)
+        .Field("DrawDis", &DrawLineParam::DrawDis)
+        .Field("TargetLayerMask", &DrawLineParam::TargetLayerMask);
+    bind::ClassBuilder<LaserScript>(registry, "LaserScript")
+        .Base<eng::Component>()
+        .Event("onMoveEnd", &LaserScript::onMoveEnd)
+        .Event("onHit", &LaserScript::onHit)
+        // A script's record arrives as a copy; the laser's own copy (Param) holds the fixed radius.
+        .Method("Init", [](LaserScript& laser, eng::SceneObject* muzzle, eng::SceneObject* laserFx, LaserParam param) {
+            laser.Init(muzzle, laserFx, param);
+        })
+        .Method("Dispose", &LaserScript::Dispose)
+        .Property("Param", [](const LaserScript& laser) { return laser.Param(); });
+    bind::ClassBuilder<DrawLineScript>(registry, "DrawLineScript")
+        .Base<eng::Component>()
+        .Event("onMoveEnd", &DrawLineScript::onMoveEnd)
+        .Event("onHit", &DrawLineScript::onHit)
+        .Method("Init", &DrawLineScript::Init)
+        .Method("Dispose", &DrawLineScript::Dispose)
+        .Property("Param", [](const DrawLineScript& line) { return line.Param(); });
+}
+
+}  // namespace
+
+void BindBulletScripts(bind::BindingRegistry& registry) {
+    BindParam(registry);
+    BindFlights(registry);
+    BindBullet(registry);
+    BindBeams(registry);
+}
+
+}  // namespace thimbra

@@ -1,0 +1,34 @@
+#include "src/battle/bullets/BulletFlyBase.h"
+
+#include "engine/core/Engine.h"
+#include "src/battle/PawnType.h"
+#include "src/battle/bullets/BulletScript.h"
+#include "src/battle/pawns/PawnScript.h"
+#include "src/battle/pawns/PawnTool.h"
+
+namespace thimbra {
+
+BulletFlyBase::BulletFlyBase(BulletScript& bullet, const BulletScriptParam& param)
+    : bullet_(bullet), param_(param), transform_(bullet.GetTransform()) {}
+
+float BulletFlyBase::Now() { return eng::Engine::Get().GetClock().Time(); }
+
+float BulletFlyBase::DeltaTime() { return eng::Engine::Get().GetClock().DeltaTime(); }
+
+PawnScript* BulletFlyBase::PawnOf(const eng::PhysicsHit& hit) {
+    return PawnTool::GetPawnScriptFromHitNode(hit.GetTransform());
+}
+
+bool BulletFlyBase::IsDestruction(const PawnScript* pawn) { return pawn && pawn->PawnType == PawnType::Destruction; }
+
+eng::Vector3 BulletFlyBase::Horizontal(eng::Vector3 v) {
+    v.y = 0;
+    return v.Normalized();
+}
+
+void BulletFlyBase::FaceAndMoveTo(const eng::Vector3& point) {
+    transform_.LookAt(point);
+    transform_.SetPosition(point);
+}
+
+}  // namespace thimbra

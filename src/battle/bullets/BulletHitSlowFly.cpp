@@ -1,0 +1,67 @@
+#include "src/battle/bullets/BulletHitSlowFly.h"
+
+#include "src/battle/Layer.h"
+#include "src/battle/RaycastHitPool.h"
+#include "src/battle/bullets/BulletScript.h"
+#include "src/battle/pawns/PawnScript.h"
+#include "src/scripting/bind/PatchSlot.h"
+
+namespace thimbra {
+namespace {
+bind::PatchSlot kPatchUpdate{"BulletHitSlowFly", "Update"};
+bind::PatchSlot kPatchPass{"BulletHitSlowFly", "Pass"};
+constexpr int kSceneMask = 1 << Layer::Scene;
+// Within this distance of its start the bullet ignores the scene, so it can leave the one who fired it.
+constexpr float kSceneFreeDistance = 2;
+}  // namespace
+
+BulletHitSlowFly::BulletHitSlowFly(BulletScript& bullet, const BulletScriptParam& param)
+    : BulletFlyBase(bullet, param),
+      startPosition_(Position()),
+      speed_(param.Speed),
+      slowRatio_(param.FlyParam1 > 0 ? param.FlyParam1 : 0.1f) {}
+
+bool BulletHitSlowFly::ReportHits(std::span<const eng::PhysicsHit> hits) {
+    bool obstacle = false;
+    const float now = Now();
+    for (const eng::PhysicsHit& hit : hits) {
+        PawnScript* pawn = PawnOf(hit);
+        if (pawn) {
+            const auto last = lastReportTime_.find(pawn->PawnID);
+            if (last != lastReportTime_.end() && now - last->second < kHitInterval) continue;
+            lastReportTime_[pawn->PawnID] = now;
+        } else {
+            obstacle = true;
+        }
+        bullet_.InvokeHit(pawn, hit.point, hit.normal, 0, 0, false);
+    }
+    return obstacle;
+}
+
+void BulletHitSlowFly::Update() {
+    if (kPatchUpdate.Run(this)) return;
+    const float moveDis = speed_ * (lastHit_ ? slowRatio_ : 1.0f) * DeltaTime();
+    totalDistance_ += moveDis;
+    const eng::Vector3 next = Position() + param_.Direction * moveDis;
+    const int mask = totalDistance_ < kSceneFreeDistance ? param_.TargetLayerMask & ~kSceneMask : param_.TargetLayerMask;
+    auto buffer = RaycastHitPool::GetRaycastHitBuff();
+    const int count = bullet_.CheckHitAll(first_, param_.Direction, moveDis, *buffer, mask);
+    const bool obstacle = ReportHits({buffer->data(), std::size_t(count)});
+    RaycastHitPool::RecycleRaycastHit(std::move(buffer));
+    if (obstacle) {
+        bullet_.InvokeMoveEnd(next);
+        return;
+    }
+    FaceAndMoveTo(next);
+    if (eng::Distance(startPosition_, next) > param_.MaxDistance) bullet_.InvokeMoveEnd(next);
+    first_ = false;
+    lastHit_ = count > 0;
+}
+
+void BulletHitSlowFly::Pass(const eng::Vector3& dir) {
+    if (kPatchPass.Run(this, dir)) return;
+    param_.Direction = dir;
+    startPosition_ = Position();
+}
+
+}  // namespace thimbra

@@ -1,0 +1,57 @@
+#include "src/battle/bullets/BulletLaserFly.h"
+
+#include "engine/core/SceneObject.h"
+#include "src/battle/Layer.h"
+#include "src/battle/RaycastHitPool.h"
+#include "src/battle/bullets/BulletScript.h"
+#include "src/battle/pawns/PawnScript.h"
+
+namespace thimbra {
+namespace {
+constexpr float kWallGap = 2;
+}  // namespace
+
+BulletLaserFly::BulletLaserFly(BulletScript& bullet, const BulletScriptParam& param)
+    : BulletFlyBase(bullet, param), bounceCount_(param.CurBounceCount) {}
+
+void BulletLaserFly::ReportHits(std::span<const eng::PhysicsHit> hits) {
+    const bool hitsBullets = (param_.TargetLayerMask & (1 << Layer::Bullet)) != 0;
+    for (const eng::PhysicsHit& hit : hits) {
+        BulletScript* other = hitsBullets && hit.Object() ? hit.Object()->GetComponent<BulletScript>() : nullptr;
+        // A beam that hits bullets would otherwise report its own body.
+        if (other == &bullet_) continue;
+        if (other) {
+            bullet_.InvokeHitBullet(other, hit.point, hit.normal);
+            continue;
+        }
+        PawnScript* pawn = PawnOf(hit);
+        bullet_.InvokeHit(pawn, hit.point, hit.normal, pierceCount_, bounceCount_, true);
+        if (pawn) ++pierceCount_;
+    }
+}
+
+void BulletLaserFly::Update() {
+    const eng::Vector3 back = Position() - param_.Direction;
+    eng::PhysicsHit wall;
+    const bool wallHit = bullet_.CheckHit(true, param_.Direction, wall, param_.MaxDistance, Layer::BulletBlockLayer);
+    length_ = (wallHit ? wall.distance : param_.MaxDistance) - kWallGap;
+    transform_.LookAt(back + param_.Direction * length_);
+    transform_.SetLocalScale({1, 1, length_});
+
+    auto buffer = RaycastHitPool::GetRaycastHitBuff();
+    const int count = bullet_.CheckHitAll(true, param_.Direction, length_, *buffer, param_.TargetLayerMask);
+    const std::span<const eng::PhysicsHit> hits(buffer->data(), std::size_t(count));
+    ReportHits(hits);
+    if (count > 0 && param_.Pass) {
+        if (const PawnScript* nearest = PawnOf(hits.front())) bullet_.InvokePass(hits.front().point, nearest->PawnID);
+    }
+    if (wallHit && bounceCount_ < param_.BounceCount) {
+        ++bounceCount_;
+        // The beam keeps its own course; the scripts start the bounced one.
+        bullet_.InvokeBounce(wall.point, Horizontal(eng::Reflect(param_.Direction, wall.normal)), bounceCount_);
+    }
+    RaycastHitPool::RecycleRaycastHit(std::move(buffer));
+    bullet_.InvokeMoveEnd(Position());
+}
+
+}  // namespace thimbra

@@ -1,0 +1,61 @@
+#include "src/battle/bullets/BulletParabolicFly.h"
+
+#include <cmath>
+
+#include "src/battle/BattleData.h"
+#include "src/battle/Layer.h"
+#include "src/battle/bullets/BulletScript.h"
+#include "src/scripting/bind/PatchSlot.h"
+
+namespace thimbra {
+namespace {
+bind::PatchSlot kPatchUpdate{"BulletParabolicFly", "Update"};
+bind::PatchSlot kPatchPass{"BulletParabolicFly", "Pass"};
+constexpr int kWallMask = 1 << Layer::TileWall;
+}  // namespace
+
+BulletParabolicFly::BulletParabolicFly(BulletScript& bullet, const BulletScriptParam& param)
+    : BulletFlyBase(bullet, param), startPosition_(Position()), startTime_(Now()) {
+    const eng::Vector3 toTarget = param.TargetPosition - startPosition_;
+    const float flightTime = std::sqrt(toTarget.x * toTarget.x + toTarget.z * toTarget.z) / param.Speed;
+    // A target straight below (or no speed) has no flight time: the bullet then just drops.
+    if (flightTime > 0 && std::isfinite(flightTime)) {
+        verticalSpeed_ = (toTarget.y + flightTime * flightTime * BattleData::BulletGravity * 0.5f) / flightTime;
+    }
+    horizontalDirection_ = Horizontal(toTarget);
+}
+
+void BulletParabolicFly::Update() {
+    if (kPatchUpdate.Run(this)) return;
+    const float t = Now() - startTime_;
+    const float along = param_.Speed * t;
+    const float rise = t * (2 * verticalSpeed_ - t * BattleData::BulletGravity) * 0.5f;
+    eng::Vector3 next{startPosition_.x + along * horizontalDirection_.x, startPosition_.y + rise,
+                      startPosition_.z + along * horizontalDirection_.z};
+    if (next.y - kHeightLimit > 0) next.y = (next.y - kHeightLimit) * kHeightLimitRate + kHeightLimit;
+
+    const eng::Vector3 move = next - Position();
+    const int mask = rise > 0 ? param_.TargetLayerMask & ~kWallMask : param_.TargetLayerMask;
+    eng::PhysicsHit hit;
+    const bool found = bullet_.CheckHit(first_, move.Normalized(), hit, move.Length(), mask);
+    const bool landed = next.y <= 0 && !found;
+    if (landed) next.y = 0;
+    FaceAndMoveTo(next);
+    if (landed) {
+        bullet_.InvokeHit(nullptr, next, eng::Vector3::Forward(), 0, 0, true);
+        bullet_.InvokeMoveEnd(next);
+    } else if (found) {
+        bullet_.InvokeHit(PawnOf(hit), hit.point, hit.normal, 0, 0, true);
+        bullet_.InvokeMoveEnd(next);
+    } else if (along > param_.MaxDistance) {
+        bullet_.InvokeMoveEnd(next);
+    }
+    first_ = false;
+}
+
+void BulletParabolicFly::Pass(const eng::Vector3& dir) {
+    if (kPatchPass.Run(this, dir)) return;
+    bullet_.InvokeMoveEnd(Position());
+}
+
+}  // namespace thimbra

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "src/battle/bullets/BulletFlyBase.h"
+#include "src/battle/bullets/IBulletFly.h"
+
+namespace thimbra {
+
+// Type 2: an arc thrown at TargetPosition at a horizontal Speed under BattleData::BulletGravity. Heights more
+// than kHeightLimit above the ground are drawn at a quarter (kHeightLimitRate) of their excess; while above
+// its start height the arc flies over walls. Landing (height 0) is reported as a hit without a pawn.
+class BulletParabolicFly : public IBulletFly, private BulletFlyBase {
+public:
+    static constexpr float kHeightLimit = 2;
+    static constexpr float kHeightLimitRate = 0.25f;
+
+    BulletParabolicFly(BulletScript& bullet, const BulletScriptParam& param);
+
+    void Update() override;
+    void Pass(const eng::Vector3& dir) override;
+
+    float VerticalStartSpeed() const { return verticalSpeed_; }
+
+private:
+    eng::Vector3 startPosition_;
+    float startTime_;
+    float verticalSpeed_ = 0;
+    eng::Vector3 horizontalDirection_;
+};
+
+}  // namespace thimbra

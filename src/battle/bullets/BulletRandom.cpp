@@ -1,0 +1,34 @@
+#include "src/battle/bullets/BulletRandom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+
+namespace thimbra {
+namespace {
+
+std::mt19937& Generator() {
+    static std::mt19937 generator{std::random_device{}()};
+    return generator;
+}
+
+}  // namespace
+
+float BulletRandom::Range(float min, float max) {
+    if (min > max) std::swap(min, max);
+    if (min == max) return min;
+    // The distribution's upper end is open; widening it by one step makes max itself reachable.
+    std::uniform_real_distribution<float> distribution(min, std::nextafter(max, std::numeric_limits<float>::max()));
+    return std::min(distribution(Generator()), max);
+}
+
+eng::Vector3 BulletRandom::OnUnitSphere() {
+    std::normal_distribution<float> normal(0, 1);
+    for (;;) {
+        const eng::Vector3 v{normal(Generator()), normal(Generator()), normal(Generator())};
+        if (v.LengthSquared() > 1e-6f) return v.Normalized();
+    }
+}
+
+}  // namespace thimbra

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "src/battle/bullets/BattleScriptBindings.h"
+#include "src/scripting/ScriptBindings.h"
+#include "src/scripting/bind/Convert.h"
+#include "src/scripting/bind/LuaEnv.h"
+#include "src/scripting/bind/PatchSlot.h"
+#include "tests/src/battle/bullets/BattleRoom.h"
+
+namespace thimbra {
+namespace {
+
+// Scripts drive pawns, bullets and beams through the same names as the native code.
+class BattleBindingsTest : public test::BattleRoom {
+protected:
+    BattleBindingsTest() {
+        AddBattleScriptBindings();
+        ScriptBindings::ApplyAll(env_.Bindings());
+        bind::InstallPatchTable(env_.State());
+    }
+    ~BattleBindingsTest() override { bind::PatchRegistry::Instance().RemoveAll(env_.State()); }
+
+    std::string Run(const std::string& chunk) {
+        const auto failure = env_.DoString(chunk, "=test");
+        return failure ? failure->message : "";
+    }
+    template <class T>
+    T Global(const char* name) {
+        lua_getglobal(env_.State(), name);
+        T value = bind::Convert<T>::Get(env_.State(), -1);
+        lua_pop(env_.State(), 1);
+        return value;
+    }
+
+    bind::LuaEnv env_{luaL_newstate()};
+};
+
+TEST_F(BattleBindingsTest, AScriptFiresABulletAtAPawnAndHearsTheHit) {
+    AddPawn({0, 1, 4}, 21);
+    ASSERT_EQ(Run("bullet = SceneObject.New('bullet')\n"
+                  "bullet.transform.position = Vector3(0, 1, 0)\n"
+                  "b = bullet:AddComponent('BulletScript')\n"
+                  "hits = {}; ends = 0\n"
+                  "b.onHit:AddListener(function(info) hits[#hits + 1] = info.PawnID; pierce = info.PierceCount end)\n"
+                  "b.onMoveEnd:AddListener(function(p) ends = ends + 1 end)\n"
+                  "b:Init({ ID = 3, FlyType = 1, Speed = 8, Direction = Vector3(0, 0, 1), MaxDistance = 20,\n"
+                  "         TargetLayerMask = 1 << Layer.Monster })\n"
+                  "id = b.ID; radius = b.Radius"),
+              "");
+    EXPECT_EQ(Global<int>("id"), 3);
+    EXPECT_FLOAT_EQ(Global<float>("radius"), 0.4f);
+    StepUntil(1);
+    ASSERT_EQ(Run("count = #hits; first = hits[1]"), "");
+    EXPECT_EQ(Global<int>("count"), 1);
+    EXPECT_EQ(Global<int>("first"), 21);
+    EXPECT_GE(Global<int>("ends"), 1);
+}
+
+TEST_F(BattleBindingsTest, PatchesReplaceBulletAndFlightOperations) {
+    ASSERT_EQ(Run("bullet = SceneObject.New('bullet')\n"
+                  "b = bullet:AddComponent('BulletScript')\n"
+                  "stops = 0; updates = 0\n"
+                  "Patch.Install('BulletScript', 'Stop', function(self) stops = stops + 1 end)\n"
+                  "Patch.Install('BulletStraightFly', 'Update', function(self) updates = updates + 1 end)\n"
+                  "b:Init({ FlyType = 1, Speed = 8, Direction = Vector3(0, 0, 1), MaxDistance = 20 })\n"
+                  "b:Stop()"),
+              "");
+    Step(3);
+    EXPECT_EQ(Global<int>("stops"), 1);
+    EXPECT_EQ(Global<int>("updates"), 3);
+    ASSERT_EQ(Run("z = bullet.transform.position.z; flying = b.Fly ~= nil"), "");
+    EXPECT_EQ(Global<float>("z"), 0) << "the patched flight did not move";
+    EXPECT_TRUE(Global<bool>("flying")) << "the patched Stop kept the flight";
+}
+
+TEST_F(BattleBindingsTest, PawnFieldsEventsAndPatchesReachScripts) {
+    PawnScript& pawn = AddPawn({0, 0, 0}, 5);
+    eng::SceneObject& muzzle = Spawn("muzzle", &pawn.GetTransform());
+    muzzle.GetTransform().SetLocalPosition({0, 2, 0});
+    pawn.Muzzles[4] = &muzzle;
+    AddPawn({1, 0, 0}, 6);
+    ASSERT_EQ(Run("pawn = PawnTool.GetPawnScriptFromHitNode(SceneObject.Find('Monster5').transform)\n"
+                  "kind = pawn.PawnType; pawn.PawnID = 50\n"
+                  "around = pawn:CheckRoundHit(3, 1 << Layer.Monster)\n"
+                  "y = pawn:GetAttackPosition(4).y\n"
+                  "pawn.onAnimHit:AddListener(function(name) heard = name end)\n"
+                  "Patch.Install('PawnScript', 'GetPosition', function(self) return Vector3(7, 7, 7) end)\n"
+                  "patched = pawn:GetPosition().x"),
+              "");
+    EXPECT_EQ(Global<std::string>("kind"), "Monster");
+    EXPECT_EQ(pawn.PawnID, 50);
+    EXPECT_EQ(Global<std::vector<int>>("around"), (std::vector<int>{6}));
+    EXPECT_FLOAT_EQ(Global<float>("y"), 2);
+    EXPECT_FLOAT_EQ(Global<float>("patched"), 7);
+    pawn.AnimHit("Muzzle4");
+    EXPECT_EQ(Global<std::string>("heard"), "Muzzle4");
+}
+
+TEST_F(BattleBindingsTest, BeamsTakeTheirParametersAsTables) {
+    AddPawn({0, 1, 3}, 9);
+    StepUntil(1);
+    ASSERT_EQ(Run("muzzle = SceneObject.New('muzzle'); muzzle.transform.position = Vector3(0, 1, 0)\n"
+                  "laser = SceneObject.New('laser'):AddComponent('LaserScript')\n"
+                  "laser.onHit:AddListener(function(id, point, normal) seen = id end)\n"
+                  "laser:Init(muzzle, SceneObject.New('fx'), { Time = 2, Length = 5, TargetLayerMask = 1 << Layer.Monster })\n"
+                  "radius = laser.Param.Radius\n"
+                  "line = SceneObject.New('line'):AddComponent('DrawLineScript')\n"
+                  "p = DrawLineParam(); p.Origin = Vector3(0, 1, 6); p.Dir = Vector3(0, 0, 1)\n"
+                  "p.DrawTime = 1; p.DrawDis = 1; p.TargetLayerMask = 1 << Layer.Monster\n"
+                  "line:Init(muzzle, nil, nil, nil, p)\n"
+                  "line.onHit:AddListener(function(id) lineSeen = id end)"),
+              "");
+    EXPECT_FLOAT_EQ(Global<float>("radius"), 0.4f);
+    Step();
+    EXPECT_EQ(Global<int>("seen"), 9);
+    EXPECT_EQ(Global<int>("lineSeen"), 9);
+}
+
+}  // namespace
+}  // namespace thimbra
