@@ -7,9 +7,17 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "src/battle/RaycastHitComparer.h"
+#include "src/scripting/bind/PatchSlot.h"
 
 namespace thimbra {
 namespace {
+
+// Scripts may replace the queries whose arguments and result cross to Lua as values; the ones that fill a
+// caller's hit record or buffer keep their bodies.
+bind::PatchSlot kPatchCheckHitFromTo{"RaycastTool", "CheckHitFromTo"};
+bind::PatchSlot kPatchCheckHitDirection{"RaycastTool", "CheckHitDirection"};
+bind::PatchSlot kPatchCapsuleCast{"RaycastTool", "CapsuleCast"};
+bind::PatchSlot kPatchBoxCast{"RaycastTool", "BoxCast"};
 
 eng::PhysicsWorld& Physics() { return eng::PhysicsWorld::Of(eng::Engine::Get()); }
 
@@ -30,17 +38,20 @@ UprightCapsule CapsuleOf(const eng::CapsuleCollider& collider, const eng::Vector
 }  // namespace
 
 bool RaycastTool::CheckHitFromTo(const eng::Vector3& from, const eng::Vector3& to, int layerMask) {
+    if (auto patched = kPatchCheckHitFromTo.Run<bool>(from, to, layerMask)) return *patched;
     const eng::Vector3 flat{to.x - from.x, 0, to.z - from.z};
     return Physics().Raycast({from.x, 0.5f, from.z}, flat, flat.Length(), layerMask);
 }
 
 bool RaycastTool::CheckHitDirection(const eng::Vector3& from, const eng::Vector3& direction, float distance,
                                     int layerMask) {
+    if (auto patched = kPatchCheckHitDirection.Run<bool>(from, direction, distance, layerMask)) return *patched;
     return Physics().Raycast(from, direction, distance, layerMask);
 }
 
 bool RaycastTool::CapsuleCast(const eng::CapsuleCollider& collider, const eng::Vector3& dir, float maxDistance,
                               int layerMask) {
+    if (auto patched = kPatchCapsuleCast.Run<bool>(&collider, dir, maxDistance, layerMask)) return *patched;
     const UprightCapsule capsule = CapsuleOf(collider, eng::Vector3::Zero());
     return Physics().CapsuleCast(capsule.top, capsule.bottom, capsule.radius, dir, maxDistance, layerMask);
 }
@@ -63,6 +74,7 @@ int RaycastTool::CapsuleCastHitAll(const eng::CapsuleCollider& collider, const e
 }
 
 bool RaycastTool::BoxCast(const eng::BoxCollider& collider, const eng::Vector3& dir, float maxDistance, int layerMask) {
+    if (auto patched = kPatchBoxCast.Run<bool>(&collider, dir, maxDistance, layerMask)) return *patched;
     const eng::Transform& transform = collider.GetTransform();
     const eng::Vector3 centre = transform.Position() + collider.Center();
     const eng::Vector3 halfExtents = eng::Scale(transform.LossyScale(), collider.Size()) / 2;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/physics/CapsuleCollider.h"
+#include "src/battle/RaycastTool.h"
 #include "src/battle/bullets/BattleScriptBindings.h"
 #include "src/scripting/ScriptBindings.h"
 #include "src/scripting/bind/Convert.h"
@@ -96,6 +98,21 @@ TEST_F(BattleBindingsTest, PawnFieldsEventsAndPatchesReachScripts) {
     EXPECT_FLOAT_EQ(Global<float>("patched"), 7);
     pawn.AnimHit("Muzzle4");
     EXPECT_EQ(Global<std::string>("heard"), "Muzzle4");
+}
+
+TEST_F(BattleBindingsTest, PatchesReplaceRaycastToolQueriesUntilRemoved) {
+    eng::CapsuleCollider& capsule = Spawn("probe").AddComponent<eng::CapsuleCollider>();
+    const eng::Vector3 from{0, 0, -40}, to{0, 0, -30};  // open floor: nothing between the points
+    ASSERT_FALSE(RaycastTool::CheckHitFromTo(from, to, -1));
+    ASSERT_EQ(Run("Patch.Install('RaycastTool', 'CheckHitFromTo', function(a, b, mask) lastMask = mask; return true end)\n"
+                  "Patch.Install('RaycastTool', 'CapsuleCast', function(c, dir, dis, mask) return dis > 1 end)"),
+              "");
+    EXPECT_TRUE(RaycastTool::CheckHitFromTo(from, to, 12));
+    EXPECT_EQ(Global<int>("lastMask"), 12);
+    EXPECT_TRUE(RaycastTool::CapsuleCast(capsule, {0, 0, 1}, 2, -1));
+    EXPECT_FALSE(RaycastTool::CapsuleCast(capsule, {0, 0, 1}, 0.5f, -1));
+    ASSERT_EQ(Run("Patch.Remove('RaycastTool', 'CheckHitFromTo')"), "");
+    EXPECT_FALSE(RaycastTool::CheckHitFromTo(from, to, 12));
 }
 
 TEST_F(BattleBindingsTest, BeamsTakeTheirParametersAsTables) {
