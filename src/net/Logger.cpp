@@ -14,7 +14,7 @@
 #include "engine/crash/CrashAgent.h"
 #include "engine/web/WebSystem.h"
 #include "src/net/LoggerHelper.h"
-#include "src/net/URLSetting.h"
+#include "src/update/URLSetting.h"
 
 namespace thimbra {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "src/net/Logger.h"
-#include "src/net/URLSetting.h"
+#include "src/update/URLSetting.h"
 
 namespace thimbra {
 

@@ -9,7 +9,7 @@
 #include "engine/crash/CrashAgent.h"
 #include "src/net/Logger.h"
 #include "src/net/LoggerHelper.h"
-#include "src/net/URLSetting.h"
+#include "src/update/URLSetting.h"
 #include "tests/src/net/HttpTestServer.h"
 #include "tests/src/net/NetWorld.h"
 #include "tests/support/LogCapture.h"

@@ -6,7 +6,7 @@
 
 #include "engine/crash/CrashAgent.h"
 #include "src/net/Logger.h"
-#include "src/net/URLSetting.h"
+#include "src/update/URLSetting.h"
 #include "tests/support/World.h"
 
 namespace thimbra::test {

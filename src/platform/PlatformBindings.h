@@ -1,0 +1,9 @@
+#pragma once
+
+namespace thimbra {
+
+// Offers ChannelManager, ActivityBridge and DeviceUtil to every script environment made from now on.
+// Call once at start-up, before the first environment.
+void AddPlatformScriptBindings();
+
+}  // namespace thimbra

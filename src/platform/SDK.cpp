@@ -1,0 +1,12 @@
+#include "src/platform/SDK.h"
+
+#include "engine/core/Engine.h"
+#include "src/platform/ThreadUtil.h"
+
+namespace thimbra {
+
+void SDK::Init() { ThreadUtil::InitMainThread(); }
+
+void SDK::QuitGame() { eng::Engine::Get().App().Quit(); }
+
+}  // namespace thimbra

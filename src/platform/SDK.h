@@ -1,0 +1,14 @@
+#pragma once
+
+namespace thimbra {
+
+// The platform layer's start-up entry and the way out.
+class SDK {
+public:
+    // Records the main thread; the launch calls it first of all.
+    static void Init();
+    // Ends the application.
+    static void QuitGame();
+};
+
+}  // namespace thimbra

@@ -1,0 +1,104 @@
+#include "src/update/URLSetting.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+
+#include "engine/core/Engine.h"
+
+#ifndef THIMBRA_START_UP_BASE_URL
+#define THIMBRA_START_UP_BASE_URL ""
+#endif
+#ifndef THIMBRA_START_UP_TEST_PATH
+#define THIMBRA_START_UP_TEST_PATH "/thimbra/test"
+#endif
+#ifndef THIMBRA_START_UP_RELEASE_PATH
+#define THIMBRA_START_UP_RELEASE_PATH "/thimbra/release"
+#endif
+#ifndef THIMBRA_REPORT_ERROR_URL
+#define THIMBRA_REPORT_ERROR_URL ""
+#endif
+
+namespace thimbra {
+
+namespace {
+
+std::string FromEnvironment(const char* name, const char* buildDefault) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::string(value) : std::string(buildDefault);
+}
+
+std::optional<UrlConfiguration>& ConfigurationSlot() {
+    static std::optional<UrlConfiguration> configuration;
+    return configuration;
+}
+
+}  // namespace
+
+UrlConfiguration UrlConfiguration::FromBuildAndEnvironment() {
+    UrlConfiguration configuration;
+    configuration.startUpBaseUrl = FromEnvironment("THIMBRA_START_UP_BASE_URL", THIMBRA_START_UP_BASE_URL);
+    configuration.testPath = FromEnvironment("THIMBRA_START_UP_TEST_PATH", THIMBRA_START_UP_TEST_PATH);
+    configuration.releasePath = FromEnvironment("THIMBRA_START_UP_RELEASE_PATH", THIMBRA_START_UP_RELEASE_PATH);
+    configuration.reportErrorUrl = FromEnvironment("THIMBRA_REPORT_ERROR_URL", THIMBRA_REPORT_ERROR_URL);
+    return configuration;
+}
+
+const UrlConfiguration& URLSetting::Configuration() {
+    std::optional<UrlConfiguration>& slot = ConfigurationSlot();
+    if (!slot) slot = UrlConfiguration::FromBuildAndEnvironment();
+    return *slot;
+}
+
+void URLSetting::Configure(UrlConfiguration configuration) {
+    REPORT_ERROR_URL = configuration.reportErrorUrl;
+    ConfigurationSlot() = std::move(configuration);
+}
+
+void URLSetting::Reset() {
+    for (std::string* address :
+         {&SERVER_RESOURCE_URL, &APP_DOWNLOAD_URL, &LOGIN_URL, &REPORT_ERROR_URL, &SERVER_LIST_URL, &NOTICE_URL}) {
+        address->clear();
+    }
+    ConfigurationSlot().reset();
+}
+
+std::string URLSetting::START_UP_URL() {
+    const UrlConfiguration& configuration = Configuration();
+    const bool testMode = eng::Engine::Get().Settings().GetInt(TEST_MODE_KEY, 0) > 0;
+    return configuration.startUpBaseUrl + (testMode ? configuration.testPath : configuration.releasePath);
+}
+
+std::string URLSetting::UrlListAddress(std::int64_t timeStamp) {
+    return START_UP_URL() + "/" + kUrlListFileName + "?" + std::to_string(timeStamp);
+}
+
+std::string URLSetting::ServerResVersionAddress() { return SERVER_RESOURCE_URL + "res_version.bytes"; }
+
+std::string URLSetting::ServerManifestAddress(std::int64_t timeStamp) {
+    return SERVER_RESOURCE_URL + "AssetBundles" + "?v" + std::to_string(timeStamp);
+}
+
+std::string URLSetting::SizeTableAddress() { return SERVER_RESOURCE_URL + "assetbundls_size.bytes"; }
+
+std::string URLSetting::BundleAddress(const std::string& bundleName) { return SERVER_RESOURCE_URL + bundleName; }
+
+std::string URLSetting::UpdateNoticeAddress(std::int64_t timeStamp) {
+    return NOTICE_URL + "?v" + std::to_string(timeStamp);
+}
+
+void URLSetting::UseResourceServer(const std::string& baseUrl) { SERVER_RESOURCE_URL = baseUrl + kServerFolderName; }
+
+void URLSetting::UseResourceServerFallback() { SERVER_RESOURCE_URL = kServerFolderName; }
+
+std::int64_t URLSetting::LocalTimeStampMilliseconds() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return duration_cast<milliseconds>(now.time_since_epoch()).count() + std::int64_t{local.tm_gmtoff} * 1000;
+}
+
+}  // namespace thimbra

@@ -1,0 +1,152 @@
+#include "src/platform/java_contract/SimulatedDevice.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "src/platform/ChannelManager.h"
+#include "src/platform/DeviceUtil.h"
+#include "tests/src/platform/PlatformWorld.h"
+#include "tests/support/TempDir.h"
+
+namespace thimbra {
+namespace {
+
+using java_contract::SimulatedDevice;
+
+// A package server on 127.0.0.1 with one package of 256 KiB.
+class PackageServer {
+public:
+    PackageServer() : package_(256 * 1024, 'p') {
+        server_.Get("/game.apk", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content(package_, "application/octet-stream");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() only ends a server that is already running, so wait for it before anything can stop it.
+        while (!server_.is_running()) std::this_thread::yield();
+    }
+    ~PackageServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    const std::string& Package() const { return package_; }
+
+private:
+    std::string package_;
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+class SimulatedDeviceTest : public test::PlatformWorld {
+protected:
+    SimulatedDeviceTest() { device.Install(*bridge); }
+    ~SimulatedDeviceTest() override { ChannelManager::Release(); }
+
+    // Steps frames until the condition holds; the guard only keeps a broken build from hanging the suite.
+    bool StepUntil(const std::function<bool()>& condition) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            StepFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    void Download(const std::string& url, const std::string& saveName) {
+        ChannelManager::instance().StartDownloadGame(
+            url, [this] { outcome = "succeed"; }, [this] { outcome = "fail"; },
+            [this](int value) { progress.push_back(value); }, saveName);
+    }
+
+    PackageServer server;
+    test::TempDir temp;
+    SimulatedDevice device{temp.Path() / "downloads"};
+    std::string outcome;
+    std::vector<int> progress;
+};
+
+TEST_F(SimulatedDeviceTest, AnswersTheChannelStartAndReportsTheApiLevel) {
+    ASSERT_TRUE(ChannelManager::instance().Init("Test"));
+    bool ready = false;
+    ChannelManager::instance().InitSDK([&] { ready = true; });
+    StepFrames(1);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(DeviceUtil::GetAndroidVersion(), SimulatedDevice::kApiLevel);
+}
+
+TEST_F(SimulatedDeviceTest, DownloadsThePackageWithProgressThenInstallsIt) {
+    ASSERT_TRUE(ChannelManager::instance().Init("Test"));
+    Download(server.Url("/game.apk"), "game.apk");
+    ASSERT_TRUE(StepUntil([&] { return !outcome.empty(); }));
+    EXPECT_EQ(outcome, "succeed");
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.back(), 100);
+
+    ASSERT_EQ(device.DownloadedPackage(), temp.Path() / "downloads" / "game.apk");
+    std::ifstream file(*device.DownloadedPackage(), std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    EXPECT_EQ(content.str(), server.Package());
+
+    std::string installed;
+    ChannelManager::instance().InstallGame([&] { installed = "yes"; }, [&] { installed = "no"; });
+    StepFrames(1);
+    EXPECT_EQ(installed, "yes");
+}
+
+struct FailedDownloadCase {
+    const char* label;
+    const char* path;
+    const char* saveName;
+};
+
+void PrintTo(const FailedDownloadCase& c, std::ostream* out) { *out << c.label; }
+
+class FailedDownloadTest : public SimulatedDeviceTest, public ::testing::WithParamInterface<FailedDownloadCase> {};
+
+TEST_P(FailedDownloadTest, FailsAndLeavesNoFileBehind) {
+    ASSERT_TRUE(ChannelManager::instance().Init("Test"));
+    Download(server.Url(GetParam().path), GetParam().saveName);
+    ASSERT_TRUE(StepUntil([&] { return !outcome.empty(); }));
+    EXPECT_EQ(outcome, "fail");
+    EXPECT_FALSE(device.DownloadedPackage().has_value());
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "escaped.apk"));
+    const std::filesystem::path downloads = temp.Path() / "downloads";
+    EXPECT_TRUE(!std::filesystem::exists(downloads) || std::filesystem::is_empty(downloads));
+
+    bool installed = true;
+    ChannelManager::instance().InstallGame([&] { installed = true; }, [&] { installed = false; });
+    StepFrames(1);
+    EXPECT_FALSE(installed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedDownloadTest,
+                         ::testing::Values(FailedDownloadCase{"not_found", "/missing.apk", "game.apk"},
+                                           FailedDownloadCase{"escaping_name", "/game.apk", "../escaped.apk"},
+                                           FailedDownloadCase{"empty_name", "/game.apk", ""}));
+
+TEST_F(SimulatedDeviceTest, RecordsEveryCallForTheSummary) {
+    ASSERT_TRUE(ChannelManager::instance().Init("Test"));
+    ChannelManager::instance().InitSDK(nullptr);
+    ActivityBridge::Vibrate(1);
+    ActivityBridge::Vibrate(2);
+    EXPECT_EQ(ActivityBridge::InitRangersSDK(), "simulated");
+    const std::vector<java_contract::DeviceCall> calls = device.Calls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[1].method, "vibrator");
+    EXPECT_EQ(calls[1].arguments, std::vector<std::string>{"<int>"});
+    EXPECT_EQ(device.Summary(), "Activity.TestChannelInit x1\nCSharpBridge.vibrator x2\nCSharpBridge.initRangersSDK x1\n");
+}
+
+}  // namespace
+}  // namespace thimbra
