@@ -1,10 +1,21 @@
 #include "src/assetbundles/AssetAsyncLoader.h"
 
 #include "src/assetbundles/AssetBundleManager.h"
+#include "src/scripting/bind/PatchSlot.h"
 
 namespace thimbra {
 
+namespace {
+
+const bind::PatchSlot kPatchInit("AssetAsyncLoader", "Init");
+const bind::PatchSlot kPatchUpdate("AssetAsyncLoader", "Update");
+const bind::PatchSlot kPatchProgress("AssetAsyncLoader", "Progress");
+const bind::PatchSlot kPatchDispose("AssetAsyncLoader", "Dispose");
+
+}  // namespace
+
 void AssetAsyncLoader::Init(std::string assetName, std::shared_ptr<eng::Asset> cached) {
+    if (kPatchInit.Run(this, assetName)) return;
     AssetName = std::move(assetName);
     asset = std::move(cached);
     bundleLoader_ = nullptr;
@@ -12,6 +23,7 @@ void AssetAsyncLoader::Init(std::string assetName, std::shared_ptr<eng::Asset> c
 }
 
 void AssetAsyncLoader::Init(std::string assetName, BaseAssetBundleAsyncLoader* loader) {
+    if (kPatchInit.Run(this, assetName, loader)) return;
     AssetName = std::move(assetName);
     asset.reset();
     bundleLoader_ = loader;
@@ -19,6 +31,7 @@ void AssetAsyncLoader::Init(std::string assetName, BaseAssetBundleAsyncLoader* l
 }
 
 void AssetAsyncLoader::Update() {
+    if (kPatchUpdate.Run(this)) return;
     if (isOver) return;
     isOver = !bundleLoader_ || bundleLoader_->IsDone();
     if (!isOver) return;
@@ -28,11 +41,13 @@ void AssetAsyncLoader::Update() {
 }
 
 float AssetAsyncLoader::Progress() const {
+    if (auto patched = kPatchProgress.Run<float>(this)) return *patched;
     if (isOver) return 1;
     return bundleLoader_ ? bundleLoader_->Progress() : 0;
 }
 
 void AssetAsyncLoader::Dispose() {
+    if (kPatchDispose.Run(this)) return;
     isOver = true;
     AssetName.clear();
     BaseAssetAsyncLoader::Dispose();

@@ -9,10 +9,22 @@
 #include "src/assetbundles/AssetBundleManager.h"
 #include "src/assetbundles/ResourceWebRequester.h"
 #include "src/net/Logger.h"
+#include "src/scripting/bind/PatchSlot.h"
 
 namespace thimbra {
 
+namespace {
+
+const bind::PatchSlot kPatchInit("AssetBundleAsyncLoader", "Init");
+const bind::PatchSlot kPatchUpdate("AssetBundleAsyncLoader", "Update");
+const bind::PatchSlot kPatchOnBundleRequestFailed("AssetBundleAsyncLoader", "OnBundleRequestFailed");
+const bind::PatchSlot kPatchProgress("AssetBundleAsyncLoader", "Progress");
+const bind::PatchSlot kPatchDispose("AssetBundleAsyncLoader", "Dispose");
+
+}  // namespace
+
 void AssetBundleAsyncLoader::Init(std::string name, const std::vector<std::string>& dependances) {
+    if (kPatchInit.Run(this, name, dependances)) return;
     AssetBundleManager& manager = AssetBundleManager::Instance();
     isOver = false;
     failed_ = false;
@@ -28,6 +40,7 @@ void AssetBundleAsyncLoader::Init(std::string name, const std::vector<std::strin
 }
 
 void AssetBundleAsyncLoader::Update() {
+    if (kPatchUpdate.Run(this)) return;
     if (isOver) return;
     AssetBundleManager& manager = AssetBundleManager::Instance();
     for (std::size_t i = waitingList.size(); i-- > 0;) {
@@ -64,6 +77,7 @@ bool AssetBundleAsyncLoader::StepSceneLoad() {
 }
 
 void AssetBundleAsyncLoader::OnBundleRequestFailed(std::string_view name) {
+    if (kPatchOnBundleRequestFailed.Run(this, name)) return;
     const auto found = std::find(waitingList.begin(), waitingList.end(), name);
     if (found == waitingList.end()) return;
     waitingList.erase(found);
@@ -71,6 +85,7 @@ void AssetBundleAsyncLoader::OnBundleRequestFailed(std::string_view name) {
 }
 
 float AssetBundleAsyncLoader::Progress() const {
+    if (auto patched = kPatchProgress.Run<float>(this)) return *patched;
     if (isOver) return 1;
     if (waitingCount == 0) return 0.99f;
     const float slice = 1.0f / static_cast<float>(waitingCount);
@@ -85,6 +100,7 @@ float AssetBundleAsyncLoader::Progress() const {
 }
 
 void AssetBundleAsyncLoader::Dispose() {
+    if (kPatchDispose.Run(this)) return;
     waitingList.clear();
     waitingCount = 0;
     isOver = false;

@@ -9,8 +9,44 @@
 #include "src/assetbundles/AssetBundleUtility.h"
 #include "src/assetbundles/ResourceWebRequester.h"
 #include "src/net/Logger.h"
+#include "src/scripting/bind/PatchSlot.h"
 
 namespace thimbra {
+
+namespace {
+
+const bind::PatchSlot kPatchInitialize("AssetBundleManager", "Initialize");
+const bind::PatchSlot kPatchCleanup("AssetBundleManager", "Cleanup");
+const bind::PatchSlot kPatchIsProsessRunning("AssetBundleManager", "IsProsessRunning");
+const bind::PatchSlot kPatchSetAssetBundleResident("AssetBundleManager", "SetAssetBundleResident");
+const bind::PatchSlot kPatchIsAssetBundleResident("AssetBundleManager", "IsAssetBundleResident");
+const bind::PatchSlot kPatchIsAssetBundleLoaded("AssetBundleManager", "IsAssetBundleLoaded");
+const bind::PatchSlot kPatchAddAssetBundleCache("AssetBundleManager", "AddAssetBundleCache");
+const bind::PatchSlot kPatchRemoveAssetBundleCache("AssetBundleManager", "RemoveAssetBundleCache");
+const bind::PatchSlot kPatchIsAssetLoaded("AssetBundleManager", "IsAssetLoaded");
+const bind::PatchSlot kPatchAddAssetCache("AssetBundleManager", "AddAssetCache");
+const bind::PatchSlot kPatchClearAssetsCacheByName("AssetBundleManager", "ClearAssetsCacheByName");
+const bind::PatchSlot kPatchClearAssetsCache("AssetBundleManager", "ClearAssetsCache");
+const bind::PatchSlot kPatchAddAssetbundleAssetsCache("AssetBundleManager", "AddAssetbundleAssetsCache");
+const bind::PatchSlot kPatchGetAssetBundleAsyncCreater("AssetBundleManager", "GetAssetBundleAsyncCreater");
+const bind::PatchSlot kPatchGetReferenceCount("AssetBundleManager", "GetReferenceCount");
+const bind::PatchSlot kPatchIncreaseReferenceCount("AssetBundleManager", "IncreaseReferenceCount");
+const bind::PatchSlot kPatchDecreaseReferenceCount("AssetBundleManager", "DecreaseReferenceCount");
+const bind::PatchSlot kPatchLoadAssetAsync("AssetBundleManager", "LoadAssetAsync");
+const bind::PatchSlot kPatchLoadAssetBundleAsync("AssetBundleManager", "LoadAssetBundleAsync");
+const bind::PatchSlot kPatchCreateAssetBundleAsync("AssetBundleManager", "CreateAssetBundleAsync");
+const bind::PatchSlot kPatchRequestAssetFileAsync("AssetBundleManager", "RequestAssetFileAsync");
+const bind::PatchSlot kPatchRequestAssetBundleAsync("AssetBundleManager", "RequestAssetBundleAsync");
+const bind::PatchSlot kPatchDownloadAssetFileAsync("AssetBundleManager", "DownloadAssetFileAsync");
+const bind::PatchSlot kPatchDownloadAssetBundleAsync("AssetBundleManager", "DownloadAssetBundleAsync");
+const bind::PatchSlot kPatchDownloadWebResourceAsync("AssetBundleManager", "DownloadWebResourceAsync");
+const bind::PatchSlot kPatchMapAssetPath("AssetBundleManager", "MapAssetPath");
+const bind::PatchSlot kPatchUnloadAssetBundle("AssetBundleManager", "UnloadAssetBundle");
+const bind::PatchSlot kPatchUnloadUnusedAssetBundle("AssetBundleManager", "UnloadUnusedAssetBundle");
+const bind::PatchSlot kPatchUnloadAllUnusedResidentAssetBundles("AssetBundleManager", "UnloadAllUnusedResidentAssetBundles");
+const bind::PatchSlot kPatchOnFrame("AssetBundleManager", "OnFrame");
+
+}  // namespace
 
 AssetBundleManager::~AssetBundleManager() {
     // Requests the manager made for itself go back to their pool; those of callers are theirs to dispose of.
@@ -25,6 +61,7 @@ AssetBundleManager::~AssetBundleManager() {
 // ----- set-up -----
 
 eng::Routine AssetBundleManager::Initialize() {
+    if (kPatchInitialize.Run(this)) co_return;
     manifest = Manifest();
     assetsPathMapping = AssetsPathMapping();
     ResourceWebRequester* manifestRequest = RequestAssetBundleAsync(manifest.AssetbundleName);
@@ -68,6 +105,7 @@ void AssetBundleManager::MarkSharedDependenciesResident() {
 }
 
 eng::Routine AssetBundleManager::Cleanup() {
+    if (kPatchCleanup.Run(this)) co_return;
     co_await eng::Until{[this] { return !IsProsessRunning(); }};
     ClearAssetsCache();
     for (auto& [name, bundle] : assetbundlesCaching) {
@@ -79,11 +117,13 @@ eng::Routine AssetBundleManager::Cleanup() {
 }
 
 bool AssetBundleManager::IsProsessRunning() const {
+    if (auto patched = kPatchIsProsessRunning.Run<bool>(this)) return *patched;
     return !prosessingWebRequester.empty() || !prosessingAssetBundleAsyncLoader.empty() ||
            !prosessingAssetAsyncLoader.empty();
 }
 
 void AssetBundleManager::SetAssetBundleResident(const std::string& assetbundleName, bool resident) {
+    if (kPatchSetAssetBundleResident.Run(this, assetbundleName, resident)) return;
     if (resident) {
         assetbundleResident.insert(assetbundleName);
     } else {
@@ -92,12 +132,14 @@ void AssetBundleManager::SetAssetBundleResident(const std::string& assetbundleNa
 }
 
 bool AssetBundleManager::IsAssetBundleResident(std::string_view assebundleName) const {
+    if (auto patched = kPatchIsAssetBundleResident.Run<bool>(this, assebundleName)) return *patched;
     return assetbundleResident.count(assebundleName) != 0;
 }
 
 // ----- caches -----
 
 bool AssetBundleManager::IsAssetBundleLoaded(std::string_view assetbundleName) const {
+    if (auto patched = kPatchIsAssetBundleLoaded.Run<bool>(this, assetbundleName)) return *patched;
     return assetbundlesCaching.count(assetbundleName) != 0;
 }
 
@@ -108,16 +150,21 @@ std::shared_ptr<eng::AssetBundle> AssetBundleManager::GetAssetBundleCache(std::s
 
 void AssetBundleManager::AddAssetBundleCache(const std::string& assetbundleName,
                                              std::shared_ptr<eng::AssetBundle> assetbundle) {
+    if (kPatchAddAssetBundleCache.Run(this, assetbundleName)) return;
     assetbundlesCaching[assetbundleName] = std::move(assetbundle);
 }
 
 void AssetBundleManager::RemoveAssetBundleCache(std::string_view assetbundleName) {
+    if (kPatchRemoveAssetBundleCache.Run(this, assetbundleName)) return;
     if (auto found = assetbundlesCaching.find(assetbundleName); found != assetbundlesCaching.end()) {
         assetbundlesCaching.erase(found);
     }
 }
 
-bool AssetBundleManager::IsAssetLoaded(std::string_view assetName) const { return assetsCaching.count(assetName) != 0; }
+bool AssetBundleManager::IsAssetLoaded(std::string_view assetName) const {
+    if (auto patched = kPatchIsAssetLoaded.Run<bool>(this, assetName)) return *patched;
+    return assetsCaching.count(assetName) != 0;
+}
 
 std::shared_ptr<eng::Asset> AssetBundleManager::GetAssetCache(std::string_view assetName) const {
     const auto found = assetsCaching.find(assetName);
@@ -125,16 +172,22 @@ std::shared_ptr<eng::Asset> AssetBundleManager::GetAssetCache(std::string_view a
 }
 
 void AssetBundleManager::AddAssetCache(const std::string& assetName, std::shared_ptr<eng::Asset> asset) {
+    if (kPatchAddAssetCache.Run(this, assetName)) return;
     assetsCaching[assetName] = std::move(asset);
 }
 
 void AssetBundleManager::ClearAssetsCacheByName(std::string_view assetName) {
+    if (kPatchClearAssetsCacheByName.Run(this, assetName)) return;
     if (auto found = assetsCaching.find(assetName); found != assetsCaching.end()) assetsCaching.erase(found);
 }
 
-void AssetBundleManager::ClearAssetsCache() { assetsCaching.clear(); }
+void AssetBundleManager::ClearAssetsCache() {
+    if (kPatchClearAssetsCache.Run(this)) return;
+    assetsCaching.clear();
+}
 
 void AssetBundleManager::AddAssetbundleAssetsCache(std::string_view assetbundleName, std::string_view postfix) {
+    if (kPatchAddAssetbundleAssetsCache.Run(this, assetbundleName, postfix)) return;
     const std::shared_ptr<eng::AssetBundle> bundle = GetAssetBundleCache(assetbundleName);
     if (!bundle) {
         Logger::LogError("Try to add assets cache from unloaded assetbundle : {0}", assetbundleName);
@@ -154,20 +207,24 @@ void AssetBundleManager::AddAssetbundleAssetsCache(std::string_view assetbundleN
 }
 
 ResourceWebRequester* AssetBundleManager::GetAssetBundleAsyncCreater(std::string_view assetbundleName) const {
+    if (auto patched = kPatchGetAssetBundleAsyncCreater.Run<ResourceWebRequester*>(this, assetbundleName)) return *patched;
     const auto found = webRequesting.find(assetbundleName);
     return found == webRequesting.end() ? nullptr : found->second;
 }
 
 int AssetBundleManager::GetReferenceCount(std::string_view assetbundleName) const {
+    if (auto patched = kPatchGetReferenceCount.Run<int>(this, assetbundleName)) return *patched;
     const auto found = assetbundleRefCount.find(assetbundleName);
     return found == assetbundleRefCount.end() ? 0 : found->second;
 }
 
 int AssetBundleManager::IncreaseReferenceCount(const std::string& assetbundleName) {
+    if (auto patched = kPatchIncreaseReferenceCount.Run<int>(this, assetbundleName)) return *patched;
     return ++assetbundleRefCount[assetbundleName];
 }
 
 int AssetBundleManager::DecreaseReferenceCount(const std::string& assetbundleName) {
+    if (auto patched = kPatchDecreaseReferenceCount.Run<int>(this, assetbundleName)) return *patched;
     const int count = GetReferenceCount(assetbundleName) - 1;
     if (count > 0) {
         assetbundleRefCount[assetbundleName] = count;
@@ -180,6 +237,7 @@ int AssetBundleManager::DecreaseReferenceCount(const std::string& assetbundleNam
 // ----- loading and requests -----
 
 BaseAssetAsyncLoader* AssetBundleManager::LoadAssetAsync(std::string_view assetPath, std::string_view /*assetType*/) {
+    if (auto patched = kPatchLoadAssetAsync.Run<BaseAssetAsyncLoader*>(this, assetPath)) return *patched;
     std::string bundleName;
     std::string assetName;
     if (!MapAssetPath(assetPath, bundleName, assetName)) {
@@ -197,6 +255,7 @@ BaseAssetAsyncLoader* AssetBundleManager::LoadAssetAsync(std::string_view assetP
 }
 
 BaseAssetBundleAsyncLoader* AssetBundleManager::LoadAssetBundleAsync(const std::string& assetbundleName) {
+    if (auto patched = kPatchLoadAssetBundleAsync.Run<BaseAssetBundleAsyncLoader*>(this, assetbundleName)) return *patched;
     AssetBundleAsyncLoader* loader = AssetBundleAsyncLoader::Get();
     prosessingAssetBundleAsyncLoader.push_back(loader);
     std::vector<std::string> dependencies;
@@ -215,6 +274,7 @@ BaseAssetBundleAsyncLoader* AssetBundleManager::LoadAssetBundleAsync(const std::
 }
 
 bool AssetBundleManager::CreateAssetBundleAsync(const std::string& assetbundleName) {
+    if (auto patched = kPatchCreateAssetBundleAsync.Run<bool>(this, assetbundleName)) return *patched;
     if (IsAssetBundleLoaded(assetbundleName) || webRequesting.count(assetbundleName) != 0) return false;
     QueueRequest(assetbundleName, AssetBundleUtility::GetAssetBundleFileUrl(assetbundleName), false, true, 0);
     IncreaseReferenceCount(assetbundleName);
@@ -222,16 +282,19 @@ bool AssetBundleManager::CreateAssetBundleAsync(const std::string& assetbundleNa
 }
 
 ResourceWebRequester* AssetBundleManager::RequestAssetFileAsync(const std::string& filePath, bool streamingAssetsOnly) {
+    if (auto patched = kPatchRequestAssetFileAsync.Run<ResourceWebRequester*>(this, filePath, streamingAssetsOnly)) return *patched;
     const std::string url = streamingAssetsOnly ? AssetBundleUtility::GetStreamingAssetsFilePath(filePath)
                                                 : AssetBundleUtility::GetAssetBundleFileUrl(filePath);
     return QueueRequest(filePath, url, true, false, 0);
 }
 
 ResourceWebRequester* AssetBundleManager::RequestAssetBundleAsync(const std::string& assetbundleName) {
+    if (auto patched = kPatchRequestAssetBundleAsync.Run<ResourceWebRequester*>(this, assetbundleName)) return *patched;
     return QueueRequest(assetbundleName, AssetBundleUtility::GetAssetBundleFileUrl(assetbundleName), true, true, 0);
 }
 
 ResourceWebRequester* AssetBundleManager::DownloadAssetFileAsync(const std::string& filePath, bool ab) {
+    if (auto patched = kPatchDownloadAssetFileAsync.Run<ResourceWebRequester*>(this, filePath, ab)) return *patched;
     if (downloadUrl_.empty()) {
         Logger::LogError("You should set download url first!!!");
         return nullptr;
@@ -244,15 +307,18 @@ ResourceWebRequester* AssetBundleManager::DownloadAssetFileAsync(const std::stri
 }
 
 ResourceWebRequester* AssetBundleManager::DownloadAssetBundleAsync(const std::string& filePath) {
+    if (auto patched = kPatchDownloadAssetBundleAsync.Run<ResourceWebRequester*>(this, filePath)) return *patched;
     return DownloadAssetFileAsync(filePath, false);
 }
 
 ResourceWebRequester* AssetBundleManager::DownloadWebResourceAsync(const std::string& url, int timeout) {
+    if (auto patched = kPatchDownloadWebResourceAsync.Run<ResourceWebRequester*>(this, url, timeout)) return *patched;
     return QueueRequest(url, url, true, false, timeout);
 }
 
 bool AssetBundleManager::MapAssetPath(std::string_view assetPath, std::string& assetbundleName,
                                       std::string& assetName) const {
+    if (auto patched = kPatchMapAssetPath.Run<bool>(this, assetPath)) return *patched;
     return assetsPathMapping.MapAssetPath(assetPath, assetbundleName, assetName);
 }
 
@@ -269,6 +335,7 @@ ResourceWebRequester* AssetBundleManager::QueueRequest(const std::string& key, c
 
 bool AssetBundleManager::UnloadAssetBundle(const std::string& assetbundleName, bool unloadResident,
                                            bool unloadAllLoadedObjects, bool unloadDependencies) {
+    if (auto patched = kPatchUnloadAssetBundle.Run<bool>(this, assetbundleName, unloadResident, unloadAllLoadedObjects, unloadDependencies)) return *patched;
     if (GetReferenceCount(assetbundleName) > 0) return false;
     if (IsAssetBundleResident(assetbundleName) && !unloadResident) return false;
     if (std::shared_ptr<eng::AssetBundle> bundle = GetAssetBundleCache(assetbundleName)) {
@@ -287,11 +354,13 @@ bool AssetBundleManager::UnloadAssetBundle(const std::string& assetbundleName, b
 
 bool AssetBundleManager::UnloadUnusedAssetBundle(const std::string& assetbundleName, bool unloadAllLoadedObjects,
                                                  bool unloadDependencies) {
+    if (auto patched = kPatchUnloadUnusedAssetBundle.Run<bool>(this, assetbundleName, unloadAllLoadedObjects, unloadDependencies)) return *patched;
     if (GetReferenceCount(assetbundleName) > 0) return false;
     return UnloadAssetBundle(assetbundleName, true, unloadAllLoadedObjects, unloadDependencies);
 }
 
 int AssetBundleManager::UnloadAllUnusedResidentAssetBundles(bool unloadAllLoadedObjects, bool unloadDependencies) {
+    if (auto patched = kPatchUnloadAllUnusedResidentAssetBundles.Run<int>(this, unloadAllLoadedObjects, unloadDependencies)) return *patched;
     int unloaded = 0;
     std::vector<std::string> unused;
     do {
@@ -309,6 +378,7 @@ int AssetBundleManager::UnloadAllUnusedResidentAssetBundles(bool unloadAllLoaded
 // ----- per-frame step -----
 
 void AssetBundleManager::OnFrame() {
+    if (kPatchOnFrame.Run(this)) return;
     StepRequests();
     StepBundleLoaders();
     StepAssetLoaders();

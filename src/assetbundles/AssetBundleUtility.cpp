@@ -8,10 +8,29 @@
 #include "engine/core/Engine.h"
 #include "src/assetbundles/AssetBundleConfig.h"
 #include "src/net/Logger.h"
+#include "src/scripting/bind/PatchSlot.h"
 
 namespace thimbra {
 
+namespace {
+
+const bind::PatchSlot kPatchGetPlatformName("AssetBundleUtility", "GetPlatformName");
+const bind::PatchSlot kPatchGetStreamingAssetsDataPath("AssetBundleUtility", "GetStreamingAssetsDataPath");
+const bind::PatchSlot kPatchGetStreamingAssetsFilePath("AssetBundleUtility", "GetStreamingAssetsFilePath");
+const bind::PatchSlot kPatchGetPersistentDataPath("AssetBundleUtility", "GetPersistentDataPath");
+const bind::PatchSlot kPatchGetPersistentFilePath("AssetBundleUtility", "GetPersistentFilePath");
+const bind::PatchSlot kPatchCheckPersistentFileExsits("AssetBundleUtility", "CheckPersistentFileExsits");
+const bind::PatchSlot kPatchGetAssetBundleFileUrl("AssetBundleUtility", "GetAssetBundleFileUrl");
+const bind::PatchSlot kPatchAssetBundlePathToAssetBundleName("AssetBundleUtility", "AssetBundlePathToAssetBundleName");
+const bind::PatchSlot kPatchPackagePathToAssetsPath("AssetBundleUtility", "PackagePathToAssetsPath");
+const bind::PatchSlot kPatchIsPackagePath("AssetBundleUtility", "IsPackagePath");
+const bind::PatchSlot kPatchAssetsPathToPackagePath("AssetBundleUtility", "AssetsPathToPackagePath");
+const bind::PatchSlot kPatchIsNameInsideRoot("AssetBundleUtility", "IsNameInsideRoot");
+
+}  // namespace
+
 std::optional<std::string> AssetBundleUtility::GetPlatformName(RuntimePlatform platform) {
+    if (auto patched = kPatchGetPlatformName.Run<std::optional<std::string>>(platform)) return *patched;
     switch (platform) {
         case RuntimePlatform::Android:
             return "Android";
@@ -24,6 +43,7 @@ std::optional<std::string> AssetBundleUtility::GetPlatformName(RuntimePlatform p
 }
 
 bool AssetBundleUtility::IsNameInsideRoot(std::string_view name) {
+    if (auto patched = kPatchIsNameInsideRoot.Run<bool>(name)) return *patched;
     return name.empty() || eng::AssetNameProblem(name).empty();
 }
 
@@ -38,37 +58,44 @@ std::string AssetBundleUtility::Join(const std::string& root, std::string_view a
 }
 
 std::string AssetBundleUtility::GetStreamingAssetsDataPath(std::string_view assetPath) {
+    if (auto patched = kPatchGetStreamingAssetsDataPath.Run<std::string>(assetPath)) return *patched;
     const std::string root =
         eng::Engine::Get().App().InstalledContentPath() + "/" + AssetBundleConfig::AssetBundlesFolderName;
     return Join(root, assetPath);
 }
 
 std::string AssetBundleUtility::GetStreamingAssetsFilePath(std::string_view assetPath) {
+    if (auto patched = kPatchGetStreamingAssetsFilePath.Run<std::string>(assetPath)) return *patched;
     return GetStreamingAssetsDataPath(assetPath);
 }
 
 std::string AssetBundleUtility::GetPersistentDataPath(std::string_view assetPath) {
+    if (auto patched = kPatchGetPersistentDataPath.Run<std::string>(assetPath)) return *patched;
     const std::string root =
         eng::Engine::Get().App().PersistentDataPath() + "/" + AssetBundleConfig::AssetBundlesFolderName;
     return Join(root, assetPath);
 }
 
 std::string AssetBundleUtility::GetPersistentFilePath(std::string_view assetPath) {
+    if (auto patched = kPatchGetPersistentFilePath.Run<std::string>(assetPath)) return *patched;
     const std::string path = GetPersistentDataPath(assetPath);
     return path.empty() ? std::string{} : "file://" + path;
 }
 
 bool AssetBundleUtility::CheckPersistentFileExsits(std::string_view filePath) {
+    if (auto patched = kPatchCheckPersistentFileExsits.Run<bool>(filePath)) return *patched;
     const std::string path = GetPersistentDataPath(filePath);
     std::error_code ignored;
     return !path.empty() && std::filesystem::is_regular_file(path, ignored);
 }
 
 std::string AssetBundleUtility::GetAssetBundleFileUrl(std::string_view filePath) {
+    if (auto patched = kPatchGetAssetBundleFileUrl.Run<std::string>(filePath)) return *patched;
     return CheckPersistentFileExsits(filePath) ? GetPersistentFilePath(filePath) : GetStreamingAssetsFilePath(filePath);
 }
 
 std::optional<std::string> AssetBundleUtility::AssetBundlePathToAssetBundleName(std::string_view assetPath) {
+    if (auto patched = kPatchAssetBundlePathToAssetBundleName.Run<std::optional<std::string>>(assetPath)) return *patched;
     if (assetPath.empty()) return std::nullopt;
     std::string name = assetPath.starts_with("Assets/") ? AssetsPathToPackagePath(assetPath) : std::string(assetPath);
     std::erase(name, ' ');
@@ -80,12 +107,17 @@ std::optional<std::string> AssetBundleUtility::AssetBundlePathToAssetBundleName(
 }
 
 std::string AssetBundleUtility::PackagePathToAssetsPath(std::string_view assetPath) {
+    if (auto patched = kPatchPackagePathToAssetsPath.Run<std::string>(assetPath)) return *patched;
     return PackagePathPrefix + std::string(assetPath);
 }
 
-bool AssetBundleUtility::IsPackagePath(std::string_view assetPath) { return assetPath.starts_with(PackagePathPrefix); }
+bool AssetBundleUtility::IsPackagePath(std::string_view assetPath) {
+    if (auto patched = kPatchIsPackagePath.Run<bool>(assetPath)) return *patched;
+    return assetPath.starts_with(PackagePathPrefix);
+}
 
 std::string AssetBundleUtility::AssetsPathToPackagePath(std::string_view assetPath) {
+    if (auto patched = kPatchAssetsPathToPackagePath.Run<std::string>(assetPath)) return *patched;
     if (IsPackagePath(assetPath)) return std::string(assetPath.substr(std::string_view(PackagePathPrefix).size()));
     Logger::LogError("Asset path is not a package path! {0}", assetPath);
     return std::string(assetPath);

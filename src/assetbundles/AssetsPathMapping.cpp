@@ -3,10 +3,15 @@
 #include "src/assetbundles/AssetBundleConfig.h"
 #include "src/assetbundles/AssetBundleUtility.h"
 #include "src/net/Logger.h"
+#include "src/scripting/bind/PatchSlot.h"
 
 namespace thimbra {
 
 namespace {
+
+const bind::PatchSlot kPatchInitialize("AssetsPathMapping", "Initialize");
+const bind::PatchSlot kPatchMapAssetPath("AssetsPathMapping", "MapAssetPath");
+const bind::PatchSlot kPatchGetAssetBundleName("AssetsPathMapping", "GetAssetBundleName");
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
@@ -30,6 +35,7 @@ AssetsPathMapping::AssetsPathMapping()
       AssetbundleName(*AssetBundleUtility::AssetBundlePathToAssetBundleName(MapAssetName())) {}
 
 void AssetsPathMapping::Initialize(std::string_view content) {
+    if (kPatchInitialize.Run(this, content)) return;
     if (content.empty()) {
         Logger::LogError("ResourceNameMap empty!!");
         return;
@@ -59,6 +65,7 @@ void AssetsPathMapping::Initialize(std::string_view content) {
 
 bool AssetsPathMapping::MapAssetPath(std::string_view assetPath, std::string& assetbundleName,
                                      std::string& assetName) const {
+    if (auto patched = kPatchMapAssetPath.Run<bool>(this, assetPath)) return *patched;
     assetbundleName.clear();
     assetName.clear();
     const auto found = pathLookup.find(assetPath);
@@ -74,6 +81,7 @@ const std::vector<std::string>& AssetsPathMapping::GetAllAssetNames(std::string_
 }
 
 std::string AssetsPathMapping::GetAssetBundleName(std::string_view assetName) const {
+    if (auto patched = kPatchGetAssetBundleName.Run<std::string>(this, assetName)) return *patched;
     const auto found = assetbundleLookup.find(assetName);
     return found == assetbundleLookup.end() ? std::string{} : found->second;
 }

@@ -8,12 +8,27 @@
 #include "src/assetbundles/BuildUtils.h"
 #include "src/launch/GameUtility.h"
 #include "src/net/Logger.h"
+#include "src/scripting/bind/PatchSlot.h"
 
 namespace thimbra {
+
+namespace {
+
+const bind::PatchSlot kPatchLoadFromAssetbundle("Manifest", "LoadFromAssetbundle");
+const bind::PatchSlot kPatchSaveToDiskCahce("Manifest", "SaveToDiskCahce");
+const bind::PatchSlot kPatchLength("Manifest", "Length");
+const bind::PatchSlot kPatchGetAllAssetBundleNames("Manifest", "GetAllAssetBundleNames");
+const bind::PatchSlot kPatchGetAllAssetBundlesWithVariant("Manifest", "GetAllAssetBundlesWithVariant");
+const bind::PatchSlot kPatchGetAllDependencies("Manifest", "GetAllDependencies");
+const bind::PatchSlot kPatchGetDirectDependencies("Manifest", "GetDirectDependencies");
+const bind::PatchSlot kPatchCompareTo("Manifest", "CompareTo");
+
+}  // namespace
 
 Manifest::Manifest() : AssetbundleName(BuildUtils::ManifestBundleName) {}
 
 void Manifest::LoadFromAssetbundle(eng::AssetBundle* assetbundle) {
+    if (kPatchLoadFromAssetbundle.Run(this)) return;
     if (!assetbundle) {
         Logger::LogError("Manifest LoadFromAssetbundle assetbundle null!");
         return;
@@ -30,33 +45,42 @@ void Manifest::LoadFromAssetbundle(eng::AssetBundle* assetbundle) {
 }
 
 void Manifest::SaveToDiskCahce() const {
+    if (kPatchSaveToDiskCahce.Run(this)) return;
     if (manifestBytes.empty()) return;
     GameUtility::SafeWriteAllBytes(AssetBundleUtility::GetPersistentDataPath(AssetbundleName), manifestBytes);
 }
 
-std::size_t Manifest::Length() const { return manifest_ ? manifest_->Catalogue().BundleCount() : 0; }
+std::size_t Manifest::Length() const {
+    if (auto patched = kPatchLength.Run<std::size_t>(this)) return *patched;
+    return manifest_ ? manifest_->Catalogue().BundleCount() : 0;
+}
 
 eng::ContentHash Manifest::GetAssetBundleHash(std::string_view name) const {
     return manifest_ ? manifest_->Catalogue().GetAssetBundleHash(name) : eng::ContentHash{};
 }
 
 std::vector<std::string> Manifest::GetAllAssetBundleNames() const {
+    if (auto patched = kPatchGetAllAssetBundleNames.Run<std::vector<std::string>>(this)) return *patched;
     return manifest_ ? manifest_->Catalogue().GetAllAssetBundles() : std::vector<std::string>{};
 }
 
 std::vector<std::string> Manifest::GetAllAssetBundlesWithVariant() const {
+    if (auto patched = kPatchGetAllAssetBundlesWithVariant.Run<std::vector<std::string>>(this)) return *patched;
     return manifest_ ? manifest_->Catalogue().GetAllAssetBundlesWithVariant() : std::vector<std::string>{};
 }
 
 std::vector<std::string> Manifest::GetAllDependencies(std::string_view name) const {
+    if (auto patched = kPatchGetAllDependencies.Run<std::vector<std::string>>(this, name)) return *patched;
     return manifest_ ? manifest_->Catalogue().GetAllDependencies(name) : std::vector<std::string>{};
 }
 
 std::vector<std::string> Manifest::GetDirectDependencies(std::string_view name) const {
+    if (auto patched = kPatchGetDirectDependencies.Run<std::vector<std::string>>(this, name)) return *patched;
     return manifest_ ? manifest_->Catalogue().GetDirectDependencies(name) : std::vector<std::string>{};
 }
 
 std::vector<std::string> Manifest::CompareTo(const Manifest& otherManifest) const {
+    if (auto patched = kPatchCompareTo.Run<std::vector<std::string>>(this, &otherManifest)) return *patched;
     std::vector<std::string> result;
     if (!otherManifest.IsLoaded()) return result;
     const std::vector<std::string> mine = GetAllAssetBundleNames();

@@ -7,10 +7,18 @@
 #include "engine/core/Engine.h"
 #include "engine/web/WebSystem.h"
 #include "src/net/Logger.h"
+#include "src/scripting/bind/PatchSlot.h"
 
 namespace thimbra {
 
 namespace {
+
+const bind::PatchSlot kPatchInit("ResourceWebRequester", "Init");
+const bind::PatchSlot kPatchStart("ResourceWebRequester", "Start");
+const bind::PatchSlot kPatchUpdate("ResourceWebRequester", "Update");
+const bind::PatchSlot kPatchProgress("ResourceWebRequester", "Progress");
+const bind::PatchSlot kPatchError("ResourceWebRequester", "error");
+const bind::PatchSlot kPatchDispose("ResourceWebRequester", "Dispose");
 
 eng::WebClient* EngineWebClient() {
     eng::Engine* engine = eng::Engine::Current();
@@ -40,6 +48,7 @@ std::string ToRequestUrl(const std::string& url) {
 
 void ResourceWebRequester::Init(std::string name, std::string requestUrl, bool requestNoCache, bool decodeAsBundle,
                                 int timeLimit) {
+    if (kPatchInit.Run(this, name, requestUrl, requestNoCache, decodeAsBundle, timeLimit)) return;
     assetbundleName = std::move(name);
     url = std::move(requestUrl);
     noCache = requestNoCache;
@@ -52,6 +61,7 @@ void ResourceWebRequester::Init(std::string name, std::string requestUrl, bool r
 }
 
 void ResourceWebRequester::Start() {
+    if (kPatchStart.Run(this)) return;
     eng::WebClient* client = EngineWebClient();
     if (!client) {
         Logger::LogError("New www failed!!!");
@@ -65,6 +75,7 @@ void ResourceWebRequester::Start() {
 }
 
 void ResourceWebRequester::Update() {
+    if (kPatchUpdate.Run(this)) return;
     if (isOver || !request_) return;
     // A request fails only by finishing, so "finished or reports an error" is "done".
     if (!request_->IsDone()) return;
@@ -80,6 +91,7 @@ void ResourceWebRequester::DecodeBundle() {
 }
 
 float ResourceWebRequester::Progress() const {
+    if (auto patched = kPatchProgress.Run<float>(this)) return *patched;
     if (isOver) return 1;
     return request_ ? request_->DownloadProgress() : 0;
 }
@@ -95,12 +107,14 @@ std::optional<std::string_view> ResourceWebRequester::bytes() const {
 }
 
 std::string ResourceWebRequester::error() const {
+    if (auto patched = kPatchError.Run<std::string>(this)) return *patched;
     if (!request_) return {};
     if (!request_->Error().empty()) return request_->Error();
     return decodeError_;
 }
 
 void ResourceWebRequester::Dispose() {
+    if (kPatchDispose.Run(this)) return;
     if (request_) request_->Abort();
     request_.reset();
     bundle_.reset();

@@ -6,9 +6,14 @@
 #include <string>
 #include <utility>
 
+#include "src/scripting/bind/PatchSlot.h"
+
 namespace thimbra {
 
 namespace {
+
+const bind::PatchSlot kPatchToColor("ColorUtil", "ToColor");
+const bind::PatchSlot kPatchTryParseHtmlString("ColorUtil", "TryParseHtmlString");
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -39,6 +44,7 @@ std::string_view Trim(std::string_view text) {
 }  // namespace
 
 std::optional<eng::Color> ColorUtil::ToColor(std::string_view text) {
+    if (auto patched = kPatchToColor.Run<std::optional<eng::Color>>(text)) return *patched;
     text = Trim(text);
     if (text.size() < 6) return eng::Color::Black();
     std::string digits;
@@ -53,6 +59,7 @@ std::optional<eng::Color> ColorUtil::ToColor(std::string_view text) {
 }
 
 eng::Color ColorUtil::TryParseHtmlString(std::string_view text) {
+    if (auto patched = kPatchTryParseHtmlString.Run<eng::Color>(text)) return *patched;
     static const std::array<std::pair<std::string_view, eng::Color>, 12> kNames = {{
         {"red", {1, 0, 0, 1}},
         {"green", {0, 128.0f / 255.0f, 0, 1}},

@@ -1,8 +1,17 @@
 #include "src/launch/FindChildTool.h"
 
+#include "src/scripting/bind/PatchSlot.h"
+
 namespace thimbra {
 
+namespace {
+
+const bind::PatchSlot kPatchFindChild("FindChildTool", "FindChild");
+
+}  // namespace
+
 eng::Transform* FindChildTool::FindChild(eng::Transform* parent, std::string_view name) {
+    if (auto patched = kPatchFindChild.Run<eng::Transform*>(parent, name)) return *patched;
     if (!parent) return nullptr;
     for (eng::Transform* child : parent->Children()) {
         if (child->Owner().Name() == name) return child;

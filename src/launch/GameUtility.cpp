@@ -11,12 +11,36 @@
 
 #include "engine/core/Engine.h"
 #include "src/net/Logger.h"
+#include "src/scripting/bind/PatchSlot.h"
 
 namespace thimbra {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+const bind::PatchSlot kPatchSafeReadAllText("GameUtility", "SafeReadAllText");
+const bind::PatchSlot kPatchSafeReadAllBytes("GameUtility", "SafeReadAllBytes");
+const bind::PatchSlot kPatchSafeReadAllLines("GameUtility", "SafeReadAllLines");
+const bind::PatchSlot kPatchSafeWriteAllText("GameUtility", "SafeWriteAllText");
+const bind::PatchSlot kPatchSafeWriteAllBytes("GameUtility", "SafeWriteAllBytes");
+const bind::PatchSlot kPatchSafeWriteAllLines("GameUtility", "SafeWriteAllLines");
+const bind::PatchSlot kPatchSafeDeleteFile("GameUtility", "SafeDeleteFile");
+const bind::PatchSlot kPatchSafeRenameFile("GameUtility", "SafeRenameFile");
+const bind::PatchSlot kPatchSafeCopyFile("GameUtility", "SafeCopyFile");
+const bind::PatchSlot kPatchSafeDeleteDir("GameUtility", "SafeDeleteDir");
+const bind::PatchSlot kPatchSafeClearDir("GameUtility", "SafeClearDir");
+const bind::PatchSlot kPatchDeleteDirectory("GameUtility", "DeleteDirectory");
+const bind::PatchSlot kPatchCheckFileAndCreateDirWhenNeeded("GameUtility", "CheckFileAndCreateDirWhenNeeded");
+const bind::PatchSlot kPatchCheckDirAndCreateWhenNeeded("GameUtility", "CheckDirAndCreateWhenNeeded");
+const bind::PatchSlot kPatchGetSpecifyFilesInFolder("GameUtility", "GetSpecifyFilesInFolder");
+const bind::PatchSlot kPatchGetAllFilesInFolder("GameUtility", "GetAllFilesInFolder");
+const bind::PatchSlot kPatchGetAllDirsInFolder("GameUtility", "GetAllDirsInFolder");
+const bind::PatchSlot kPatchFormatToEnginePath("GameUtility", "FormatToEnginePath");
+const bind::PatchSlot kPatchFormatToSysFilePath("GameUtility", "FormatToSysFilePath");
+const bind::PatchSlot kPatchFullPathToAssetPath("GameUtility", "FullPathToAssetPath");
+const bind::PatchSlot kPatchGetFileExtension("GameUtility", "GetFileExtension");
+const bind::PatchSlot kPatchMatchesWildcard("GameUtility", "MatchesWildcard");
 
 // Lets the owner read and write the file again, the "plain file" state the operations need before touching it.
 void SetNormalAttributes(const fs::path& path) {
@@ -100,34 +124,41 @@ std::vector<std::string> CollectFiles(const std::string& path, const std::functi
 }  // namespace
 
 std::optional<std::string> GameUtility::SafeReadAllText(const std::string& inFile) {
+    if (auto patched = kPatchSafeReadAllText.Run<std::optional<std::string>>(inFile)) return *patched;
     return SafeRead(inFile, "SafeReadAllText failed! path = {0} with err = {1}");
 }
 
 std::optional<std::string> GameUtility::SafeReadAllBytes(const std::string& inFile) {
+    if (auto patched = kPatchSafeReadAllBytes.Run<std::optional<std::string>>(inFile)) return *patched;
     return SafeRead(inFile, "SafeReadAllBytes failed! path = {0} with err = {1}");
 }
 
 std::optional<std::vector<std::string>> GameUtility::SafeReadAllLines(const std::string& inFile) {
+    if (auto patched = kPatchSafeReadAllLines.Run<std::optional<std::vector<std::string>>>(inFile)) return *patched;
     std::optional<std::string> text = SafeRead(inFile, "SafeReadAllLines failed! path = {0} with err = {1}");
     if (!text) return std::nullopt;
     return SplitLines(*text);
 }
 
 bool GameUtility::SafeWriteAllText(const std::string& outFile, std::string_view text) {
+    if (auto patched = kPatchSafeWriteAllText.Run<bool>(outFile, text)) return *patched;
     return SafeWrite(outFile, text, "SafeWriteAllText failed! path = {0} with err = {1}");
 }
 
 bool GameUtility::SafeWriteAllBytes(const std::string& outFile, std::string_view bytes) {
+    if (auto patched = kPatchSafeWriteAllBytes.Run<bool>(outFile, bytes)) return *patched;
     return SafeWrite(outFile, bytes, "SafeWriteAllBytes failed! path = {0} with err = {1}");
 }
 
 bool GameUtility::SafeWriteAllLines(const std::string& outFile, const std::vector<std::string>& lines) {
+    if (auto patched = kPatchSafeWriteAllLines.Run<bool>(outFile, lines)) return *patched;
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
     return SafeWrite(outFile, text, "SafeWriteAllLines failed! path = {0} with err = {1}");
 }
 
 bool GameUtility::SafeDeleteFile(const std::string& filePath) {
+    if (auto patched = kPatchSafeDeleteFile.Run<bool>(filePath)) return *patched;
     if (filePath.empty()) return true;
     return Trap<bool>("SafeDeleteFile failed! path = {0} with err: {1}", filePath, false, [&] {
         if (fs::exists(filePath)) {
@@ -139,6 +170,7 @@ bool GameUtility::SafeDeleteFile(const std::string& filePath) {
 }
 
 bool GameUtility::SafeRenameFile(const std::string& sourceFileName, const std::string& destFileName) {
+    if (auto patched = kPatchSafeRenameFile.Run<bool>(sourceFileName, destFileName)) return *patched;
     if (sourceFileName.empty() || destFileName.empty()) return false;
     return Trap<bool>("SafeRenameFile failed! path = {0} with err: {1}", sourceFileName, false, [&] {
         if (!fs::exists(sourceFileName)) return true;
@@ -150,6 +182,7 @@ bool GameUtility::SafeRenameFile(const std::string& sourceFileName, const std::s
 }
 
 bool GameUtility::SafeCopyFile(const std::string& fromFile, const std::string& toFile) {
+    if (auto patched = kPatchSafeCopyFile.Run<bool>(fromFile, toFile)) return *patched;
     if (fromFile.empty() || toFile.empty()) return false;
     try {
         if (!fs::exists(fromFile)) return false;
@@ -165,6 +198,7 @@ bool GameUtility::SafeCopyFile(const std::string& fromFile, const std::string& t
 }
 
 bool GameUtility::SafeDeleteDir(const std::string& folderPath) {
+    if (auto patched = kPatchSafeDeleteDir.Run<bool>(folderPath)) return *patched;
     if (folderPath.empty()) return true;
     return Trap<bool>("SafeDeleteDir failed! path = {0} with err: {1}", folderPath, false, [&] {
         if (fs::exists(folderPath)) DeleteDirectory(folderPath);
@@ -173,6 +207,7 @@ bool GameUtility::SafeDeleteDir(const std::string& folderPath) {
 }
 
 bool GameUtility::SafeClearDir(const std::string& folderPath) {
+    if (auto patched = kPatchSafeClearDir.Run<bool>(folderPath)) return *patched;
     if (folderPath.empty()) return true;
     return Trap<bool>("SafeClearDir failed! path = {0} with err = {1}", folderPath, false, [&] {
         if (fs::exists(folderPath)) DeleteDirectory(folderPath);
@@ -182,6 +217,7 @@ bool GameUtility::SafeClearDir(const std::string& folderPath) {
 }
 
 void GameUtility::DeleteDirectory(const std::string& dirPath) {
+    if (kPatchDeleteDirectory.Run(dirPath)) return;
     std::vector<fs::path> folders;
     for (const fs::directory_entry& entry : fs::directory_iterator(dirPath)) {
         if (entry.is_directory() && !entry.is_symlink()) {
@@ -198,12 +234,14 @@ void GameUtility::DeleteDirectory(const std::string& dirPath) {
 }
 
 void GameUtility::CheckFileAndCreateDirWhenNeeded(const std::string& filePath) {
+    if (kPatchCheckFileAndCreateDirWhenNeeded.Run(filePath)) return;
     if (filePath.empty()) return;
     const fs::path folder = fs::path(filePath).parent_path();
     if (!folder.empty() && !fs::exists(folder)) fs::create_directories(folder);
 }
 
 void GameUtility::CheckDirAndCreateWhenNeeded(const std::string& folderPath) {
+    if (kPatchCheckDirAndCreateWhenNeeded.Run(folderPath)) return;
     if (folderPath.empty()) return;
     if (!fs::exists(folderPath)) fs::create_directories(folderPath);
 }
@@ -211,6 +249,7 @@ void GameUtility::CheckDirAndCreateWhenNeeded(const std::string& folderPath) {
 std::optional<std::vector<std::string>> GameUtility::GetSpecifyFilesInFolder(const std::string& path,
                                                                              const std::vector<std::string>& extensions,
                                                                              bool exclude) {
+    if (auto patched = kPatchGetSpecifyFilesInFolder.Run<std::optional<std::vector<std::string>>>(path, extensions, exclude)) return *patched;
     if (path.empty()) return std::nullopt;
     return CollectFiles<fs::recursive_directory_iterator>(path, [&](const fs::path& file) {
         if (!fs::is_regular_file(file)) return false;
@@ -223,6 +262,7 @@ std::optional<std::vector<std::string>> GameUtility::GetSpecifyFilesInFolder(con
 
 std::optional<std::vector<std::string>> GameUtility::GetSpecifyFilesInFolder(const std::string& path,
                                                                              std::string_view pattern) {
+    if (auto patched = kPatchGetSpecifyFilesInFolder.Run<std::optional<std::vector<std::string>>>(path, pattern)) return *patched;
     if (path.empty()) return std::nullopt;
     return CollectFiles<fs::recursive_directory_iterator>(path, [&](const fs::path& file) {
         return fs::is_regular_file(file) && MatchesWildcard(file.filename().string(), pattern);
@@ -230,24 +270,31 @@ std::optional<std::vector<std::string>> GameUtility::GetSpecifyFilesInFolder(con
 }
 
 std::optional<std::vector<std::string>> GameUtility::GetAllFilesInFolder(const std::string& path) {
+    if (auto patched = kPatchGetAllFilesInFolder.Run<std::optional<std::vector<std::string>>>(path)) return *patched;
     return GetSpecifyFilesInFolder(path, std::vector<std::string>{}, false);
 }
 
 std::optional<std::vector<std::string>> GameUtility::GetAllDirsInFolder(const std::string& path) {
+    if (auto patched = kPatchGetAllDirsInFolder.Run<std::optional<std::vector<std::string>>>(path)) return *patched;
     if (path.empty()) return std::nullopt;
     return CollectFiles<fs::recursive_directory_iterator>(
         path, [](const fs::path& entry) { return fs::is_directory(entry); });
 }
 
 std::string GameUtility::FormatToEnginePath(std::string_view path) {
+    if (auto patched = kPatchFormatToEnginePath.Run<std::string>(path)) return *patched;
     std::string result(path);
     std::replace(result.begin(), result.end(), '\\', '/');
     return result;
 }
 
-std::string GameUtility::FormatToSysFilePath(std::string_view path) { return std::string(path); }
+std::string GameUtility::FormatToSysFilePath(std::string_view path) {
+    if (auto patched = kPatchFormatToSysFilePath.Run<std::string>(path)) return *patched;
+    return std::string(path);
+}
 
 std::optional<std::string> GameUtility::FullPathToAssetPath(std::string_view fullPath) {
+    if (auto patched = kPatchFullPathToAssetPath.Run<std::optional<std::string>>(fullPath)) return *patched;
     const std::string path = FormatToEnginePath(fullPath);
     const std::string dataPath = FormatToEnginePath(eng::Engine::Get().App().DataPath());
     if (!path.starts_with(dataPath)) return std::nullopt;
@@ -255,6 +302,7 @@ std::optional<std::string> GameUtility::FullPathToAssetPath(std::string_view ful
 }
 
 std::string GameUtility::GetFileExtension(std::string_view path) {
+    if (auto patched = kPatchGetFileExtension.Run<std::string>(path)) return *patched;
     std::string extension = fs::path(path).extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -262,6 +310,7 @@ std::string GameUtility::GetFileExtension(std::string_view path) {
 }
 
 bool GameUtility::MatchesWildcard(std::string_view name, std::string_view pattern) {
+    if (auto patched = kPatchMatchesWildcard.Run<bool>(name, pattern)) return *patched;
     // Greedy match with one back-track point, which is enough for '*' and '?'.
     std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
     while (n < name.size()) {

@@ -9,10 +9,13 @@
 #include "src/net/Logger.h"
 #include "src/net/MessageQueue.h"
 #include "src/net/StreamBufferPool.h"
+#include "src/scripting/bind/PatchSlot.h"
 
 namespace thimbra {
 
 namespace {
+
+const bind::PatchSlot kPatchSendMessage("BraskTcpNetwork", "SendMessage");
 
 constexpr std::size_t kQueueCapacity = 10;
 constexpr int kLengthBytes = 4;
@@ -34,6 +37,7 @@ void BraskTcpNetwork::Dispose() {
 }
 
 void BraskTcpNetwork::SendMessage(ByteArray bytes) {
+    if (kPatchSendMessage.Run(this, bytes)) return;
     mSendMsgQueue->Add(std::move(bytes));
     mSendSemaphore.ProduceResrouce();
 }

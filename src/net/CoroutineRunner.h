@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "engine/core/Component.h"
@@ -18,6 +19,7 @@ public:
 
     template <class Wait>
     eng::RoutineId YieldAndCallback(Wait toYield, Callback callback) {
+        if (auto patched = PatchedYieldAndCallback()) return *patched;
         return StartRoutine(CoBody(std::move(toYield), std::move(callback)));
     }
     eng::RoutineId YieldAndCallback(std::nullptr_t, Callback callback) {
@@ -25,6 +27,10 @@ public:
     }
 
 private:
+    // The scripts' replacement of YieldAndCallback, if one is installed; it gets the runner, and its result
+    // is the routine id. Kept out of line so that this header does not need the script layer.
+    std::optional<eng::RoutineId> PatchedYieldAndCallback();
+
     template <class Wait>
     static eng::Routine CoBody(Wait toYield, Callback callback) {
         co_await std::move(toYield);

@@ -7,10 +7,17 @@
 #include "engine/core/SceneObject.h"
 #include "src/net/Logger.h"
 #include "src/update/URLSetting.h"
+#include "src/scripting/bind/PatchSlot.h"
 
 namespace thimbra {
 
 namespace {
+
+const bind::PatchSlot kPatchStartup("LoggerHelper", "Startup");
+const bind::PatchSlot kPatchLogToMainThread("LoggerHelper", "LogToMainThread");
+const bind::PatchSlot kPatchCheckReport("LoggerHelper", "CheckReport");
+const bind::PatchSlot kPatchDispose("LoggerHelper", "Dispose");
+const bind::PatchSlot kPatchOnFrame("LoggerHelper", "OnFrame");
 
 // The hand-over queue is process-wide rather than per instance, so that another thread never has to reach
 // a component that the main thread may be creating or destroying.
@@ -50,17 +57,25 @@ LoggerHelper& LoggerHelper::Instance() {
     return *Slot();
 }
 
-void LoggerHelper::Startup() { Instance(); }
+void LoggerHelper::Startup() {
+    if (kPatchStartup.Run()) return;
+    Instance();
+}
 
 void LoggerHelper::LogToMainThread(LOG_TYPE type, std::string msg) {
+    if (kPatchLogToMainThread.Run(type, msg)) return;
     HandOverQueue& queue = Queue();
     std::lock_guard guard(queue.lock);
     queue.backList.push_back({type, std::move(msg)});
 }
 
-void LoggerHelper::CheckReport() { Logger::CheckReportError(); }
+void LoggerHelper::CheckReport() {
+    if (kPatchCheckReport.Run()) return;
+    Logger::CheckReportError();
+}
 
 void LoggerHelper::Dispose() {
+    if (kPatchDispose.Run(this)) return;
     {
         HandOverQueue& queue = Queue();
         std::lock_guard guard(queue.lock);
@@ -84,6 +99,7 @@ void LoggerHelper::OnStart() {
 }
 
 void LoggerHelper::OnFrame() {
+    if (kPatchOnFrame.Run(this)) return;
     HandOverEntries();
     TickReport();
 }

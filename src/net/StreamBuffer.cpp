@@ -4,17 +4,30 @@
 #include <stdexcept>
 #include <string>
 
+#include "src/scripting/bind/PatchSlot.h"
+
 namespace thimbra {
+
+namespace {
+
+const bind::PatchSlot kPatchSetMode("StreamBuffer", "SetMode");
+const bind::PatchSlot kPatchSetPosition("StreamBuffer", "SetPosition");
+const bind::PatchSlot kPatchClearBuffer("StreamBuffer", "ClearBuffer");
+const bind::PatchSlot kPatchReadInt32("StreamBuffer", "ReadInt32");
+
+}  // namespace
 
 StreamBuffer::StreamBuffer(int size, bool canWrite, bool canRead)
     : bytes_(static_cast<std::size_t>(std::max(size, 0))), canWrite_(canWrite), canRead_(canRead) {}
 
 void StreamBuffer::SetMode(bool canWrite, bool canRead) {
+    if (kPatchSetMode.Run(this, canWrite, canRead)) return;
     canWrite_ = canWrite;
     canRead_ = canRead;
 }
 
 void StreamBuffer::SetPosition(int position) {
+    if (kPatchSetPosition.Run(this, position)) return;
     if (position < 0 || position > size()) {
         throw std::out_of_range("StreamBuffer position " + std::to_string(position) + " is outside 0.." +
                                 std::to_string(size()));
@@ -22,7 +35,10 @@ void StreamBuffer::SetPosition(int position) {
     position_ = position;
 }
 
-void StreamBuffer::ClearBuffer() { std::ranges::fill(bytes_, std::uint8_t{0}); }
+void StreamBuffer::ClearBuffer() {
+    if (kPatchClearBuffer.Run(this)) return;
+    std::ranges::fill(bytes_, std::uint8_t{0});
+}
 
 void StreamBuffer::CheckReadable(std::size_t count) const {
     if (!canRead_) throw std::logic_error("StreamBuffer is not readable: take it with canRead set");
@@ -33,6 +49,7 @@ void StreamBuffer::CheckReadable(std::size_t count) const {
 }
 
 std::int32_t StreamBuffer::ReadInt32() {
+    if (auto patched = kPatchReadInt32.Run<std::int32_t>(this)) return *patched;
     CheckReadable(4);
     const std::uint8_t* at = bytes_.data() + position_;
     const std::uint32_t value = std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 |

@@ -6,9 +6,17 @@
 #include <unordered_map>
 #include <utility>
 
+#include "src/scripting/bind/PatchSlot.h"
+
 namespace thimbra {
 
 namespace {
+
+const bind::PatchSlot kPatchGetBuffer("StreamBufferPool", "GetBuffer");
+const bind::PatchSlot kPatchRecycleBuffer("StreamBufferPool", "RecycleBuffer");
+const bind::PatchSlot kPatchClear("StreamBufferPool", "Clear");
+const bind::PatchSlot kPatchPooledBufferCount("StreamBufferPool", "PooledBufferCount");
+const bind::PatchSlot kPatchPooledStreamCount("StreamBufferPool", "PooledStreamCount");
 
 template <class Item>
 struct SizedPool {
@@ -80,6 +88,7 @@ void StreamBufferPool::RecycleStream(std::unique_ptr<StreamBuffer> stream) {
 }
 
 std::vector<std::uint8_t> StreamBufferPool::GetBuffer(int expectedSize) {
+    if (auto patched = kPatchGetBuffer.Run<std::vector<std::uint8_t>>(expectedSize)) return *patched;
     CheckSize(expectedSize);
     std::vector<std::uint8_t> array = Buffers().Take(expectedSize);
     if (array.empty()) array.resize(static_cast<std::size_t>(expectedSize));
@@ -87,6 +96,7 @@ std::vector<std::uint8_t> StreamBufferPool::GetBuffer(int expectedSize) {
 }
 
 void StreamBufferPool::RecycleBuffer(std::vector<std::uint8_t> array) {
+    if (kPatchRecycleBuffer.Run(array)) return;
     if (array.empty()) return;
     std::ranges::fill(array, std::uint8_t{0});
     const int size = static_cast<int>(array.size());
@@ -107,12 +117,19 @@ void StreamBufferPool::RecycleBuffers(std::vector<std::vector<std::uint8_t>>& ar
 }
 
 void StreamBufferPool::Clear() {
+    if (kPatchClear.Run()) return;
     Buffers().Clear();
     Streams().Clear();
 }
 
-std::size_t StreamBufferPool::PooledBufferCount() { return Buffers().Count(); }
+std::size_t StreamBufferPool::PooledBufferCount() {
+    if (auto patched = kPatchPooledBufferCount.Run<std::size_t>()) return *patched;
+    return Buffers().Count();
+}
 
-std::size_t StreamBufferPool::PooledStreamCount() { return Streams().Count(); }
+std::size_t StreamBufferPool::PooledStreamCount() {
+    if (auto patched = kPatchPooledStreamCount.Run<std::size_t>()) return *patched;
+    return Streams().Count();
+}
 
 }  // namespace thimbra

@@ -5,6 +5,9 @@
 
 #include "src/scripting/BattleBindings.h"
 #include "src/scripting/EngineBindings.h"
+#include "src/scripting/LaunchBindings.h"
+#include "src/scripting/NetBindings.h"
+#include "src/scripting/ResourceBindings.h"
 #include "src/scripting/bind/MathBindings.h"
 
 namespace thimbra {
@@ -33,6 +36,9 @@ void ScriptBindings::ApplyAll(bind::BindingRegistry& registry) {
     BindEngine(registry);
     BindBattleVocabulary(registry);
     BindScriptHost(registry);
+    BindLaunch(registry);
+    BindResources(registry);
+    BindNet(registry);
     for (const auto& [name, binder] : Binders()) binder(registry);
 }
 

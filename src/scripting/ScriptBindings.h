@@ -8,7 +8,8 @@
 namespace thimbra {
 
 // The whole binding surface that every new Lua environment gets: vectors and the other math values, the
-// engine surface, the script host's own classes, and whatever the other subsystems add. A subsystem adds
+// engine surface, the script host's own classes, the launch helpers, the resource system, networking and
+// logging, and whatever the other subsystems add. A subsystem adds
 // its classes once at start-up (before the first environment is made):
 //   ScriptBindings::Add("battle", [](bind::BindingRegistry& r) { bind::ClassBuilder<BulletScript>(r, "BulletScript")...; });
 class ScriptBindings {

@@ -167,9 +167,9 @@ Operation& BindingRegistry::AddOperation(std::string className, std::string name
     return operation;
 }
 
-void BindingRegistry::PushObject(const ClassInfo& staticInfo, void* pointer) {
+void BindingRegistry::PushObject(lua_State* state, const ClassInfo& staticInfo, void* pointer) {
     if (!pointer) {
-        lua_pushnil(state_);
+        lua_pushnil(state);
         return;
     }
     const ClassInfo* info = &staticInfo;
@@ -180,41 +180,41 @@ void BindingRegistry::PushObject(const ClassInfo& staticInfo, void* pointer) {
             info = dynamic;
             pointer = dynamic->fromObject(object);
         }
-        lua_rawgeti(state_, LUA_REGISTRYINDEX, objectCacheRef_);
-        if (lua_rawgetp(state_, -1, object) == LUA_TUSERDATA) {
-            const ObjectBox* cached = ToBox(state_, -1);
+        lua_rawgeti(state, LUA_REGISTRYINDEX, objectCacheRef_);
+        if (lua_rawgetp(state, -1, object) == LUA_TUSERDATA) {
+            const ObjectBox* cached = ToBox(state, -1);
             if (cached && cached->id == object->Id() && cached->info == info) {
-                lua_remove(state_, -2);
+                lua_remove(state, -2);
                 return;
             }
         }
-        lua_pop(state_, 1);
+        lua_pop(state, 1);
     }
-    auto* box = static_cast<ObjectBox*>(lua_newuserdata(state_, sizeof(ObjectBox)));
+    auto* box = static_cast<ObjectBox*>(lua_newuserdata(state, sizeof(ObjectBox)));
     new (box) ObjectBox{ObjectBox::kMagic, info, pointer, object ? object->Id() : eng::ObjectId{}, object != nullptr, false, false, {}};
-    lua_rawgeti(state_, LUA_REGISTRYINDEX, info->metatableRef);
-    lua_setmetatable(state_, -2);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, info->metatableRef);
+    lua_setmetatable(state, -2);
     if (object) {
-        lua_pushvalue(state_, -1);
-        lua_rawsetp(state_, -3, object);
-        lua_remove(state_, -2);
+        lua_pushvalue(state, -1);
+        lua_rawsetp(state, -3, object);
+        lua_remove(state, -2);
     }
 }
 
-void BindingRegistry::PushPart(const ClassInfo& info, void* pointer, const eng::Object& owner) {
-    auto* box = static_cast<ObjectBox*>(lua_newuserdata(state_, sizeof(ObjectBox)));
+void BindingRegistry::PushPart(lua_State* state, const ClassInfo& info, void* pointer, const eng::Object& owner) {
+    auto* box = static_cast<ObjectBox*>(lua_newuserdata(state, sizeof(ObjectBox)));
     new (box) ObjectBox{ObjectBox::kMagic, &info, pointer, {}, false, false, true, owner.Id()};
-    lua_rawgeti(state_, LUA_REGISTRYINDEX, info.metatableRef);
-    lua_setmetatable(state_, -2);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, info.metatableRef);
+    lua_setmetatable(state, -2);
 }
 
-void* BindingRegistry::PushOwned(const ClassInfo& info) {
+void* BindingRegistry::PushOwned(lua_State* state, const ClassInfo& info) {
     assert(info.size > 0 && "BindingRegistry::PushOwned: bind the class by value (ClassBuilder with a copyable type)");
-    auto* block = static_cast<char*>(lua_newuserdata(state_, kStorageOffset + info.size));
+    auto* block = static_cast<char*>(lua_newuserdata(state, kStorageOffset + info.size));
     void* storage = block + kStorageOffset;
     new (block) ObjectBox{ObjectBox::kMagic, &info, storage, {}, false, true, false, {}};
-    lua_rawgeti(state_, LUA_REGISTRYINDEX, info.metatableRef);
-    lua_setmetatable(state_, -2);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, info.metatableRef);
+    lua_setmetatable(state, -2);
     return storage;
 }
 
@@ -235,8 +235,8 @@ bool BindingRegistry::IsNullValue(lua_State* state, int index) {
     return box && !IsAlive(*box);
 }
 
-void* BindingRegistry::ToPointer(int index, const ClassInfo& wanted) const {
-    const ObjectBox* box = ToBox(state_, index);
+void* BindingRegistry::ToPointer(lua_State* state, int index, const ClassInfo& wanted) {
+    const ObjectBox* box = ToBox(state, index);
     if (!box || !IsAlive(*box)) return nullptr;
     void* pointer = box->pointer;
     for (const ClassInfo* info = box->info; info; info = info->base) {

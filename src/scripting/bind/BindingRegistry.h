@@ -84,14 +84,15 @@ public:
 
     // Pushes the userdata of an engine object (one per live object, so it works as a table key) or a
     // new box for a plain pointer. Null pushes nil.
-    void PushObject(const ClassInfo& staticInfo, void* pointer);
+    // All stack work is on `state`, the thread that runs (a script routine runs on its own coroutine thread).
+    void PushObject(lua_State* state, const ClassInfo& staticInfo, void* pointer);
     // Pushes a box for a part of an engine object (valid while the object lives).
-    void PushPart(const ClassInfo& info, void* pointer, const eng::Object& owner);
+    void PushPart(lua_State* state, const ClassInfo& info, void* pointer, const eng::Object& owner);
     // Pushes a new owned box and returns its storage (the caller constructs the value there).
-    void* PushOwned(const ClassInfo& info);
+    void* PushOwned(lua_State* state, const ClassInfo& info);
 
     // The box at the index if it holds a live object of the type (or a derived one), converted to it.
-    void* ToPointer(int index, const ClassInfo& wanted) const;
+    static void* ToPointer(lua_State* state, int index, const ClassInfo& wanted);
     static ObjectBox* ToBox(lua_State* state, int index);
     static bool IsAlive(const ObjectBox& box);
     // Whether the value stands for "no object": nil, the null value, or a destroyed object.

@@ -314,9 +314,9 @@ struct Convert<EventHandle<A...>> {
     static void Push(lua_State* state, const EventHandle<A...>& handle) {
         const ClassInfo& info = ClassOf(state, typeid(eng::Event<A...>));
         if (handle.owner) {
-            BindingRegistry::Of(state).PushPart(info, handle.event, *handle.owner);
+            BindingRegistry::Of(state).PushPart(state, info, handle.event, *handle.owner);
         } else {
-            BindingRegistry::Of(state).PushObject(info, handle.event);
+            BindingRegistry::Of(state).PushObject(state, info, handle.event);
         }
     }
 };

@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -177,7 +178,7 @@ struct Convert<T*> {
     static bool Is(lua_State* state, int index) {
         if (lua_isnil(state, index)) return true;
         const ClassInfo* info = FindClassOf<Bare>(state);
-        return info && BindingRegistry::Of(state).ToPointer(index, *info) != nullptr;
+        return info && BindingRegistry::ToPointer(state, index, *info) != nullptr;
     }
     // Is and Get in one look at the value: the path of every call with an object argument.
     static bool TryGet(lua_State* state, int index, T*& out) {
@@ -186,13 +187,13 @@ struct Convert<T*> {
             return true;
         }
         const ClassInfo* info = FindClassOf<Bare>(state);
-        out = info ? static_cast<T*>(BindingRegistry::Of(state).ToPointer(index, *info)) : nullptr;
+        out = info ? static_cast<T*>(BindingRegistry::ToPointer(state, index, *info)) : nullptr;
         return out != nullptr;
     }
     static T* Get(lua_State* state, int index) {
         if (lua_isnil(state, index)) return nullptr;
         const ClassInfo& info = ClassOf<Bare>(state);
-        void* pointer = BindingRegistry::Of(state).ToPointer(index, info);
+        void* pointer = BindingRegistry::ToPointer(state, index, info);
         if (!pointer) RaiseWrongType(state, index, info.name);
         return static_cast<T*>(pointer);
     }
@@ -201,7 +202,7 @@ struct Convert<T*> {
             lua_pushnil(state);
             return;
         }
-        BindingRegistry::Of(state).PushObject(ClassOf<Bare>(state), const_cast<Bare*>(value));
+        BindingRegistry::Of(state).PushObject(state, ClassOf<Bare>(state), const_cast<Bare*>(value));
     }
     static std::string Name(const BindingRegistry& registry) { return ClassName(registry, typeid(Bare)); }
 };
@@ -259,6 +260,22 @@ struct Convert<std::vector<T>> {
     static std::string Name(const BindingRegistry& registry) { return "list of " + Convert<T>::Name(registry); }
 };
 
+// Byte arrays cross as Lua strings (which hold any bytes), the form scripts keep binary messages in.
+template <>
+struct Convert<std::vector<std::uint8_t>> {
+    static bool Is(lua_State* state, int index) { return lua_type(state, index) == LUA_TSTRING; }
+    static std::vector<std::uint8_t> Get(lua_State* state, int index) {
+        if (!Is(state, index)) RaiseWrongType(state, index, "string (bytes)");
+        std::size_t length = 0;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(lua_tolstring(state, index, &length));
+        return {bytes, bytes + length};
+    }
+    static void Push(lua_State* state, const std::vector<std::uint8_t>& bytes) {
+        lua_pushlstring(state, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    static std::string Name(const BindingRegistry&) { return "string (bytes)"; }
+};
+
 // Bound classes and records by value.
 template <class T>
     requires std::is_class_v<T>
@@ -267,7 +284,7 @@ struct Convert<T> {
         const ClassInfo* info = FindClassOf<T>(state);
         if (!info) return false;
         if (info->isRecord) return lua_istable(state, index);
-        return BindingRegistry::Of(state).ToPointer(index, *info) != nullptr;
+        return BindingRegistry::ToPointer(state, index, *info) != nullptr;
     }
     static T Get(lua_State* state, int index) {
         const ClassInfo& info = ClassOf<T>(state);
@@ -276,7 +293,7 @@ struct Convert<T> {
             ReadRecord(state, index, info, &record);
             return record;
         }
-        void* pointer = BindingRegistry::Of(state).ToPointer(index, info);
+        void* pointer = BindingRegistry::ToPointer(state, index, info);
         if (!pointer) RaiseWrongType(state, index, info.name);
         return *static_cast<const T*>(pointer);
     }
@@ -285,7 +302,7 @@ struct Convert<T> {
         if (info.isRecord) {
             PushRecord(state, info, &value);
         } else {
-            new (BindingRegistry::Of(state).PushOwned(info)) T(value);
+            new (BindingRegistry::Of(state).PushOwned(state, info)) T(value);
         }
     }
     static std::string Name(const BindingRegistry& registry) { return ClassName(registry, typeid(T)); }

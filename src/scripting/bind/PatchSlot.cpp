@@ -62,6 +62,19 @@ PatchSlot::PatchSlot(std::string className, std::string operationName)
 
 PatchSlot::~PatchSlot() { PatchRegistry::Instance().Remove(*this); }
 
+void PatchSlot::Install(FunctionRef replacement) {
+    replacement_ = std::move(replacement);
+    installer_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    installed_.store(true, std::memory_order_release);
+}
+
+// The flag goes first, so that a thread that still saw it set finds another installer and runs the body.
+void PatchSlot::Remove() {
+    installed_.store(false, std::memory_order_release);
+    installer_.store(std::thread::id(), std::memory_order_relaxed);
+    replacement_ = {};
+}
+
 PatchRegistry& PatchRegistry::Instance() {
     static PatchRegistry registry;
     return registry;

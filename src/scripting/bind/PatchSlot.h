@@ -2,10 +2,12 @@
 
 #include <lua.hpp>
 
+#include <atomic>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -21,6 +23,10 @@ namespace thimbra::bind {
 // replacement runs instead with the object (for instance operations) and the arguments, and its
 // result is the operation's result. Slots are static objects named after class and operation; all
 // overloads of one operation share a slot.
+// Threads: install and remove on the scripts' thread. Operations that worker threads also call (the
+// network's pools and buffers) may test the slot from any thread: only the thread that installed the
+// replacement runs it, every other thread runs the body, because a Lua state must not be entered from
+// two threads.
 class PatchSlot {
 public:
     PatchSlot(std::string className, std::string operationName);
@@ -30,17 +36,18 @@ public:
 
     const std::string& ClassName() const { return className_; }
     const std::string& OperationName() const { return operationName_; }
-    bool IsInstalled() const { return replacement_.IsSet(); }
+    bool IsInstalled() const { return installed_.load(std::memory_order_acquire); }
 
     // Runs the replacement if there is one: false / nullopt means "no patch, run the body".
     template <class R = void, class... A>
     std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> Run(const A&... args) const {
-        if (!replacement_.IsSet()) [[likely]] return {};
+        if (!installed_.load(std::memory_order_acquire)) [[likely]] return {};
+        if (std::this_thread::get_id() != installer_.load(std::memory_order_relaxed)) return {};
         return RunReplacement<R>(args...);
     }
 
-    void Install(FunctionRef replacement) { replacement_ = std::move(replacement); }
-    void Remove() { replacement_ = {}; }
+    void Install(FunctionRef replacement);
+    void Remove();
     lua_State* InstalledBy() const { return replacement_.State(); }
 
 private:
@@ -58,7 +65,10 @@ private:
 
     std::string className_;
     std::string operationName_;
+    // Touched only by the installing thread; other threads read the two flags below.
     ScriptRef replacement_;
+    std::atomic<bool> installed_{false};
+    std::atomic<std::thread::id> installer_;
 };
 
 // Every patch slot of the process, by class and operation name.
