@@ -3,17 +3,37 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "app/gamehost/DataFolder.h"
+#include "app/gamehost/MainJobMonitor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/crash/CrashAgent.h"
+#include "engine/java/JavaBridge.h"
+#include "engine/ui/UiComponents.h"
+#include "src/launch/GameLaunch.h"
+#include "src/launch/GameUtility.h"
+#include "src/net/Logger.h"
+#include "src/platform/BuglySDK.h"
+#include "src/platform/ChannelManager.h"
+#include "src/platform/java_contract/SimulatedDevice.h"
+#include "src/update/AssetbundleUpdater.h"
+#include "src/update/ManifestSignature.h"
+#include "src/update/URLSetting.h"
+#include "tools/contentserver/ContentServer.h"
 
 namespace thimbra::host {
 
 namespace {
 constexpr int kTargetFrameRate = 60;
-}
+// Errors listed in the report; the count covers them all.
+constexpr std::size_t kReportedErrorLimit = 50;
+constexpr const char* kSettingsFileName = "settings.sqlite";
+constexpr const char* kShippedPublicKeyFile = "manifest_public.pem";
+}  // namespace
 
 GameHost::GameHost(HostOptions options) : options_(std::move(options)) {}
 
@@ -21,20 +41,121 @@ GameHost::~GameHost() = default;
 
 int GameHost::Run() {
     eng::Log::ResetCounts();
+    const eng::Log::SinkId errorSink = eng::Log::AddSink([this](eng::LogLevel level, std::string_view message) {
+        if (level == eng::LogLevel::Error && loggedErrors_.size() < kReportedErrorLimit) {
+            loggedErrors_.emplace_back(message);
+        }
+    });
+    std::string error;
+    if (!PrepareDataFolder(options_.dataDir, options_.reset, error)) {
+        eng::Log::Error("gamehost: " + error);
+        eng::Log::RemoveSink(errorSink);
+        return 1;
+    }
+    if (!StartContentNetwork() || !ConfigureManifestKey()) {
+        eng::Log::RemoveSink(errorSink);
+        return 1;
+    }
+
     eng::EngineSettings settings;
     settings.clockMode = eng::Clock::Mode::RealTime;
     settings.dataPath = options_.appDataDir;
+    settings.persistentDataPath = options_.dataDir;
+    settings.settingsFile = (std::filesystem::path(options_.dataDir) / kSettingsFileName).string();
     engine_ = std::make_unique<eng::Engine>(settings);
     engine_->GetClock().SetTargetFrameRate(kTargetFrameRate);
-    if (!BootLaunchScene()) return 1;
+    InstallServices();
+    if (!BootLaunchScene()) {
+        eng::Log::RemoveSink(errorSink);
+        return 1;
+    }
 
     const auto start = std::chrono::steady_clock::now();
     const std::int64_t frames = engine_->Run(options_.frames, options_.seconds);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     eng::Log::Info("gamehost: stepped " + std::to_string(frames) + " frames in " + std::to_string(seconds) + " s");
+    appVersion_ = ChannelManager::instance().appVersion;
+    // The game core's own error list (Logger) besides the engine's log.
+    for (const std::string& logged : Logger::ErrorList()) {
+        if (loggedErrors_.size() < kReportedErrorLimit) loggedErrors_.push_back(logged);
+        std::printf("error: %s\n", logged.c_str());
+    }
+    coreErrorCount_ = static_cast<std::int64_t>(Logger::ErrorList().size());
+    tipsAnswered_ = monitor_->TipsAnswered();
+    monitor_ = nullptr;
+    deviceSummary_ = device_->Summary();
+    std::printf("simulated device calls:\n%s", deviceSummary_.c_str());
+    std::printf("crash-report agent: %s, %llu reports\n",
+                eng::CrashAgent::Instance().IsStarted() ? "started" : "not started",
+                static_cast<unsigned long long>(eng::CrashAgent::Instance().ReportCount()));
     engine_.reset();
+    device_.reset();
+    if (server_) server_->Stop();
+    eng::Log::RemoveSink(errorSink);
     if (!options_.reportFile.empty() && !WriteReport(frames, seconds)) return 1;
     return 0;
+}
+
+bool GameHost::StartContentNetwork() {
+    UrlConfiguration configuration = UrlConfiguration::FromBuildAndEnvironment();
+    if (options_.contentUrl.empty()) {
+        tools::ContentServerSettings serverSettings;
+        serverSettings.root = options_.serverRoot;
+        serverSettings.releasePath = configuration.releasePath;
+        serverSettings.testPath = configuration.testPath;
+        server_ = std::make_unique<tools::ContentServer>(serverSettings);
+        std::string error;
+        if (!server_->Start(error)) {
+            eng::Log::Error("gamehost: cannot start the content server on '" + options_.serverRoot + "': " + error);
+            return false;
+        }
+        std::string url = server_->Url();
+        if (!url.empty() && url.back() == '/') url.pop_back();
+        configuration.startUpBaseUrl = url;
+        std::printf("gamehost: content server %s serving %s\n", server_->Url().c_str(), options_.serverRoot.c_str());
+    } else {
+        configuration.startUpBaseUrl = options_.contentUrl;
+    }
+    URLSetting::Reset();
+    URLSetting::Configure(configuration);
+    return true;
+}
+
+bool GameHost::ConfigureManifestKey() {
+    std::string key;
+    if (!options_.manifestKeyFile.empty()) {
+        key = GameUtility::SafeReadAllText(options_.manifestKeyFile).value_or("");
+        if (key.empty()) {
+            eng::Log::Error("gamehost: cannot read the manifest public key file '" + options_.manifestKeyFile + "'");
+            return false;
+        }
+    } else {
+        key = ManifestSignature::PublicKeyFromSettings();
+        if (key.empty()) {
+            const auto shipped = std::filesystem::path(options_.appDataDir) / kShippedPublicKeyFile;
+            key = GameUtility::SafeReadAllText(shipped.string()).value_or("");
+        }
+    }
+    // Without a key every server manifest is refused, so the game runs on its installed content.
+    if (key.empty()) eng::Log::Warning("gamehost: no manifest public key is configured; updates will be refused");
+    AssetbundleUpdater::SetManifestPublicKey(std::move(key));
+    return true;
+}
+
+void GameHost::InstallServices() {
+    eng::RegisterUiComponents();
+    GameLaunch::Register();
+    BuglySDK::RegisterBuglySDK();
+    ChannelManager::Release();
+    Logger::ResetState();
+    eng::CrashAgent::Instance().Reset();
+    auto& bridge = engine_->AddSystem<eng::JavaBridge>();
+    device_ = std::make_unique<java_contract::SimulatedDevice>(std::filesystem::path(options_.dataDir) / "downloads");
+    device_->Install(bridge);
+    MainJobMonitor::Settings monitor;
+    monitor.interactive = options_.interactive;
+    monitor.framesAfterStart = options_.stopAfterGameStart ? options_.framesAfterStart : -1;
+    monitor_ = &engine_->AddSystem<MainJobMonitor>(monitor);
 }
 
 bool GameHost::BootLaunchScene() {
@@ -49,11 +170,22 @@ bool GameHost::BootLaunchScene() {
 }
 
 bool GameHost::WriteReport(std::int64_t frames, double seconds) const {
+    const UpdateStatistics& update = AssetbundleUpdater::Statistics();
     nlohmann::json report = {
         {"frames", frames},
         {"seconds", seconds},
-        {"errors", eng::Log::Count(eng::LogLevel::Error)},
+        {"errors", static_cast<std::int64_t>(eng::Log::Count(eng::LogLevel::Error)) + coreErrorCount_},
         {"warnings", eng::Log::Count(eng::LogLevel::Warning)},
+        {"appVersion", appVersion_},
+        {"resVersion",
+         {{"installed", update.installedResVersion},
+          {"before", update.resVersionBefore},
+          {"after", update.resVersionAfter}}},
+        {"bundlesDownloaded", update.bundlesDownloaded},
+        {"bytesDownloaded", update.bytesDownloaded},
+        {"gameStarted", update.gameStarted},
+        {"tipsAnswered", tipsAnswered_},
+        {"errorsLogged", loggedErrors_},
     };
     const std::string temporary = options_.reportFile + ".tmp";
     {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/gamehost/HostOptions.h"
 
@@ -9,10 +11,21 @@ namespace eng {
 class Engine;
 }
 
+namespace thimbra::tools {
+class ContentServer;
+}
+
+namespace thimbra::java_contract {
+class SimulatedDevice;
+}
+
 namespace thimbra::host {
 
-// The game host: boots the launch scene in a real-time engine, steps frames until the limits or a quit
-// request, and writes the run's report.
+class MainJobMonitor;
+
+// The game host: boots the launch scene in a real-time engine over the persistent data folder, with a simulated
+// device on the Java side and (unless told another address) an embedded content server, steps frames until the
+// limits, a quit request or some frames after the game started, and writes the run's report.
 class GameHost {
 public:
     explicit GameHost(HostOptions options);
@@ -22,11 +35,22 @@ public:
     int Run();
 
 private:
+    bool StartContentNetwork();
+    bool ConfigureManifestKey();
+    void InstallServices();
     bool BootLaunchScene();
     bool WriteReport(std::int64_t frames, double seconds) const;
 
     HostOptions options_;
+    std::unique_ptr<tools::ContentServer> server_;
     std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<java_contract::SimulatedDevice> device_;
+    MainJobMonitor* monitor_ = nullptr;
+    std::string appVersion_;
+    int tipsAnswered_ = 0;
+    std::int64_t coreErrorCount_ = 0;
+    std::string deviceSummary_;
+    std::vector<std::string> loggedErrors_;
 };
 
 }  // namespace thimbra::host

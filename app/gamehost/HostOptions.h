@@ -10,8 +10,22 @@ struct HostOptions {
     std::int64_t frames = 0;   // 0: no frame limit
     double seconds = 0;        // 0: no time limit
     std::string reportFile;    // JSON summary of the run, if set
-    std::string appDataDir;    // the application's installed data (built-in resources)
+    std::string appDataDir;    // the application's installed data (built-in resources, installed bundles)
     std::string launchScene = "scenes/launch";
+    // The persistent data folder (settings, downloaded bundles); emptied first with `reset`.
+    std::string dataDir;
+    bool reset = false;
+    // The start-up base address of the content network; empty starts the embedded content server on `serverRoot`.
+    std::string contentUrl;
+    std::string serverRoot;
+    // PEM file of the manifest public key; empty: the environment's or build's setting, else
+    // "<appDataDir>/manifest_public.pem".
+    std::string manifestKeyFile;
+    // Tips are answered from the keyboard (else with their first button).
+    bool interactive = false;
+    // End the run framesAfterStart frames after the game scripts started (when no frame limit is given).
+    bool stopAfterGameStart = false;
+    std::int64_t framesAfterStart = 120;
 };
 
 }  // namespace thimbra::host

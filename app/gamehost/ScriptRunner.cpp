@@ -1,16 +1,42 @@
 #include "app/gamehost/ScriptRunner.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "src/battle/bullets/BattleDebugRecorder.h"
 #include "src/scripting/LuaManager.h"
 #include "src/scripting/ScriptErrorLog.h"
 #include "src/scripting/ScriptFolder.h"
 
 namespace thimbra::host {
+namespace {
+
+std::string SnapshotPath(const std::string& folder, std::int64_t frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frame));
+    return (std::filesystem::path(folder) / name).string();
+}
+
+// Null when no snapshots were asked for; false when the folder cannot be made.
+bool StartSnapshots(const ScriptRunOptions& options, eng::Engine& engine, BattleDebugRecorder*& recorder) {
+    recorder = nullptr;
+    if (options.snapshotEvery <= 0) return true;
+    std::error_code failure;
+    std::filesystem::create_directories(options.snapshotDir, failure);
+    if (failure) {
+        std::cerr << "gamehost: cannot make the snapshot folder '" << options.snapshotDir << "': " << failure.message()
+                  << '\n';
+        return false;
+    }
+    recorder = &engine.AddSystem<BattleDebugRecorder>(engine);
+    return true;
+}
+
+}  // namespace
 
 int ScriptRunner::Run() {
     std::error_code failure;
@@ -32,12 +58,19 @@ int ScriptRunner::Run() {
     folder->Place(std::string(LuaManager::luaAssetbundleAssetName) + "/" + "Common/Main.lua.bytes", script);
     LuaManager& manager = LuaManager::Instance();
     manager.SetScriptSource(folder);
+    BattleDebugRecorder* recorder = nullptr;
+    if (!StartSnapshots(options_, engine, recorder)) return 2;
     manager.OnInit();
 
     std::int64_t frames = 0;
     while (!scriptFailed && frames < options_.frames && !engine.App().QuitRequested()) {
         engine.StepFrame(options_.deltaTime);
         ++frames;
+        std::string error;
+        if (recorder && frames % options_.snapshotEvery == 0 &&
+            !recorder->WriteSnapshot(SnapshotPath(options_.snapshotDir, frames), error)) {
+            std::cerr << "gamehost: " << error << '\n';
+        }
     }
     ScriptErrorLog::OnError().RemoveListener(listener);
     eng::Log::Info("gamehost: " + script.filename().string() + (scriptFailed ? " failed" : " passed") + " after " +

@@ -11,13 +11,17 @@ struct ScriptRunOptions {
     std::int64_t frames = 60;
     float deltaTime = 1.0f / 60.0f;
     std::string appDataDir;
+    // Every this many frames a picture of the field seen from above goes into snapshotDir (0: none).
+    std::int64_t snapshotEvery = 0;
+    std::string snapshotDir;
 };
 
 // Runs a script against a fresh world with the whole binding surface, for script developers' own tests:
 // the file is the common start-up module (modules it requires are found beside it, "A.B" as "A/B.lua"),
 // then frames of deltaTime seconds are stepped on a manual clock, calling its "Update", "LateUpdate" and
 // "FixedUpdate", until the frame count is reached or the script calls Engine.Quit(). The first script
-// error is printed with its chunk name and line and ends the run.
+// error is printed with its chunk name and line and ends the run. With snapshots asked for, the battle is
+// recorded and drawn from above into "<snapshotDir>/frame_<number>.png" every snapshotEvery frames.
 class ScriptRunner {
 public:
     explicit ScriptRunner(ScriptRunOptions options) : options_(std::move(options)) {}

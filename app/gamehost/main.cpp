@@ -2,8 +2,12 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
+#include "app/gamehost/DataFolder.h"
 #include "app/gamehost/GameHost.h"
 #include "app/gamehost/ScriptRunner.h"
+#include "src/battle/bullets/BattleScriptBindings.h"
 
 namespace {
 
@@ -13,6 +17,11 @@ std::string DefaultAppDataDir(const char* argv0) {
     const auto exe = std::filesystem::canonical("/proc/self/exe", ignored);
     const auto dir = ignored ? std::filesystem::path(argv0).parent_path() : exe.parent_path();
     return (dir / "data").string();
+}
+
+// The demo server folder sits beside the executable too ("<dir>/demo-server").
+std::string DefaultServerRoot(const std::string& appDataDir) {
+    return (std::filesystem::path(appDataDir).parent_path() / "demo-server").string();
 }
 
 }  // namespace
@@ -28,6 +37,21 @@ int main(int argc, char** argv) {
     app.add_option("--report", options.reportFile, "Write a JSON summary of the run to this file");
     app.add_option("--app-data", options.appDataDir, "The application's installed data folder")
         ->capture_default_str();
+    options.dataDir = thimbra::host::DefaultDataFolder();
+    app.add_option("--data-dir", options.dataDir, "Persistent data folder (settings, downloaded bundles)")
+        ->capture_default_str();
+    app.add_flag("--reset", options.reset, "Empty the persistent data folder first");
+    app.add_option("--content-url", options.contentUrl,
+                   "Start-up base address of the content network (default: an embedded content server)");
+    app.add_option("--server-root", options.serverRoot,
+                   "Folder the embedded content server serves (default: demo-server beside the app data)");
+    app.add_option("--manifest-key", options.manifestKeyFile,
+                   "PEM file of the public key server manifests must be signed with (default: "
+                   "$THIMBRA_MANIFEST_PUBLIC_KEY, $THIMBRA_MANIFEST_PUBLIC_KEY_FILE, else <app-data>/manifest_public.pem)");
+    app.add_option("--frames-after-start", options.framesAfterStart,
+                   "Without --frames/--seconds: frames to step once the game scripts started")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
     thimbra::host::ScriptRunOptions script;
     app.add_option("--script", script.scriptFile,
                    "Run this Lua file in a fresh world instead (as the start-up module), stepping --frames frames "
@@ -35,7 +59,14 @@ int main(int argc, char** argv) {
     app.add_option("--dt", script.deltaTime, "Frame time step of --script runs, in seconds")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
+    app.add_option("--snapshot-every", script.snapshotEvery,
+                   "With --script: write a picture of the field seen from above every N frames (0: none)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--snapshot-dir", script.snapshotDir, "Folder of the --snapshot-every pictures")
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
+    if (script.snapshotEvery > 0 && script.snapshotDir.empty()) script.snapshotDir = "snapshots";
+    thimbra::AddBattleScriptBindings();
 
     if (!script.scriptFile.empty()) {
         if (app.count("--frames") > 0) script.frames = options.frames;
@@ -43,6 +74,12 @@ int main(int argc, char** argv) {
         return thimbra::host::ScriptRunner(script).Run();
     }
 
-    if (options.frames == 0 && options.seconds == 0) options.frames = 120;
+    if (options.serverRoot.empty()) options.serverRoot = DefaultServerRoot(options.appDataDir);
+    options.interactive = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    // A launch that never starts the game (a server that keeps failing) still ends.
+    if (options.frames == 0 && options.seconds == 0) {
+        options.stopAfterGameStart = true;
+        options.seconds = 120;
+    }
     return thimbra::host::GameHost(options).Run();
 }

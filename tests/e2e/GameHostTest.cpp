@@ -32,7 +32,7 @@ RunResult RunGameHost(const std::string& arguments) {
 TEST(GameHostTest, StepsTheRequestedFramesAndWritesItsReport) {
     thimbra::test::TempDir dir;
     const std::string report = dir.File("report.json");
-    const RunResult run = RunGameHost("--frames 5 --report " + report);
+    const RunResult run = RunGameHost("--frames 5 --data-dir " + dir.File("data") + " --report " + report);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const nlohmann::json summary = nlohmann::json::parse(thimbra::test::TempDir::Read(report));
     EXPECT_EQ(summary["frames"], 5);
@@ -48,7 +48,8 @@ TEST(GameHostTest, HelpAndBadArguments) {
 
 TEST(GameHostTest, AMissingLaunchSceneIsAClearErrorAndAFailure) {
     thimbra::test::TempDir empty;
-    const RunResult run = RunGameHost("--frames 1 --app-data " + empty.Path().string());
+    const RunResult run = RunGameHost("--frames 1 --content-url http://127.0.0.1:9 --data-dir " + empty.File("data") +
+                                      " --app-data " + empty.Path().string());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("cannot load the launch scene"), std::string::npos) << run.output;
 }

@@ -10,6 +10,7 @@
 #include "engine/assets/TemplateAsset.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/TextureAsset.h"
+#include "engine/ui/UiComponents.h"
 #include "src/assetbundles/AssetBundleManager.h"
 #include "src/assetbundles/BaseAssetAsyncLoader.h"
 #include "src/assetbundles/BaseAssetBundleAsyncLoader.h"
@@ -54,6 +55,8 @@ bool BuildDemo(const fs::path& output, bool server, std::string& error) {
 class DemoContentTest : public test::ResourceWorld {
 protected:
     void SetUp() override {
+        // The demo's screens carry UI widgets.
+        eng::RegisterUiComponents();
         std::string error;
         ASSERT_TRUE(BuildDemo(InstalledRoot(), false, error)) << error;
         ASSERT_TRUE(Run(manager.Initialize()));
@@ -135,7 +138,7 @@ TEST_F(DemoContentTest, ScriptsAreEncryptedWithTheScriptKey) {
     }
 }
 
-TEST_F(DemoContentTest, TheServerFolderDiffersInTheChangedBundleOnly) {
+TEST_F(DemoContentTest, TheServerFolderDiffersInTheChangedBundlesOnly) {
     const fs::path server = dir.Path() / "server/AssetBundles";
     std::string error;
     ASSERT_TRUE(BuildDemo(server, true, error)) << error;
@@ -152,7 +155,9 @@ TEST_F(DemoContentTest, TheServerFolderDiffersInTheChangedBundleOnly) {
     ASSERT_TRUE(bundle) << error;
     Manifest serverManifest;
     serverManifest.LoadFromAssetbundle(bundle.get());
-    EXPECT_EQ(manager.curManifest().CompareTo(serverManifest), std::vector<std::string>{"lua.assetbundle"});
+    // The update overlay changes one script and one template.
+    EXPECT_EQ(manager.curManifest().CompareTo(serverManifest),
+              (std::vector<std::string>{"battle/prefabs.assetbundle", "lua.assetbundle"}));
 }
 
 TEST(BundlerOutputTest, TheSameContentGivesTheSameBytes) {

@@ -1,0 +1,34 @@
+#include "app/gamehost/DataFolder.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace thimbra::host {
+
+namespace fs = std::filesystem;
+
+std::string DefaultDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "thimbra").string();
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return (fs::path(home) / ".local" / "share" / "thimbra").string();
+    }
+    return "thimbra-data";
+}
+
+bool PrepareDataFolder(const std::string& folder, bool reset, std::string& error) {
+    std::error_code failure;
+    if (reset && fs::exists(folder, failure)) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, failure)) {
+            fs::remove_all(entry.path(), failure);
+            if (failure) break;
+        }
+    }
+    if (!failure) fs::create_directories(folder, failure);
+    if (failure) {
+        error = "cannot prepare the data folder '" + folder + "': " + failure.message();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace thimbra::host

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace thimbra::host {
+
+// The persistent data folder of the game (settings, downloaded bundles): $XDG_DATA_HOME/thimbra, else
+// ~/.local/share/thimbra, else "./thimbra-data" when neither is known.
+std::string DefaultDataFolder();
+
+// Creates the folder (emptying it first when `reset`); false with the reason when it cannot.
+bool PrepareDataFolder(const std::string& folder, bool reset, std::string& error);
+
+}  // namespace thimbra::host

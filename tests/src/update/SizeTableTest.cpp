@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "src/net/Logger.h"
+#include "src/update/AssetbundleUpdater.h"
+
+namespace thimbra {
+namespace {
+
+TEST(SizeTextTest, KilobytesBelowOneMegabyteElseOneDecimal) {
+    const std::pair<int, const char*> cases[] = {{0, "0K"},      {500, "500K"},  {1023, "1023K"}, {1024, "1.0M"},
+                                                 {1300, "1.3M"}, {1536, "1.5M"}, {10240, "10.0M"}};
+    for (const auto& [size, text] : cases) EXPECT_EQ(AssetbundleUpdater::KBSizeToString(size), text) << size;
+    // Three bundles of 500, 700 and 100 KB.
+    EXPECT_EQ(AssetbundleUpdater::KBSizeToString(500 + 700 + 100), "1.3M");
+}
+
+TEST(SizeTableTest, ReadsNameAndKilobytesAndLogsBadLines) {
+    Logger::ResetState();
+    const auto sizes = AssetbundleUpdater::ParseSizeTable(
+        "\r\n  lua.assetbundle,12\r\nui/a.assetbundle,7,extra\n\nbroken line\nbad.assetbundle,x\nlua.assetbundle,3\n ");
+    EXPECT_EQ(sizes,
+              (std::map<std::string, int>{{"lua.assetbundle", 3}, {"ui/a.assetbundle", 7}, {"bad.assetbundle", 0}}));
+    const std::vector<std::string> expected = {"line empty!", "line split err : broken line",
+                                               "size TryParse err : bad.assetbundle,x"};
+    EXPECT_EQ(Logger::ErrorList(), expected);
+    Logger::ResetState();
+}
+
+}  // namespace
+}  // namespace thimbra

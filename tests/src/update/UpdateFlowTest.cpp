@@ -1,0 +1,346 @@
+// The launch and update flow in one process: bundles built by the bundler from the demo project (with five more
+// bundles that change), served by an HTTP server on 127.0.0.1 that can hold bundle answers back or fail them.
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/BundleFormat.h"
+#include "engine/assets/BundleWriter.h"
+#include "engine/assets/ManifestAsset.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiComponents.h"
+#include "src/assetbundles/AssetBundleManager.h"
+#include "src/launch/GameLaunch.h"
+#include "src/net/Logger.h"
+#include "src/platform/ChannelManager.h"
+#include "src/scripting/LuaManager.h"
+#include "src/update/AssetbundleUpdater.h"
+#include "src/update/ManifestSignature.h"
+#include "src/update/UINoticeTip.h"
+#include "src/update/URLSetting.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/World.h"
+#include "tools/bundler/BundleBuilder.h"
+#include "tools/bundler/BundleRules.h"
+#include "tools/bundler/ContentProject.h"
+
+namespace thimbra {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kExtraBundles = 5;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The demo project plus five folders of one text file each, changed in the server version.
+struct Content {
+    fs::path installedRoot;
+    fs::path serverRoot;
+    ManifestSignature::KeyPair keys;
+};
+
+Content BuildContent(const fs::path& folder) {
+    const fs::path demo = fs::path(std::getenv("THIMBRA_SOURCE_DIR")) / "content" / "demo";
+    const fs::path project = folder / "project";
+    const fs::path overlay = folder / "overlay";
+    fs::copy(demo, project, fs::copy_options::recursive);
+    fs::copy(demo / "update", overlay, fs::copy_options::recursive);
+    std::string rules = ReadFile(demo / "bundle_rules.json");
+    for (int i = 0; i < kExtraBundles; ++i) {
+        const std::string name = "extra/b" + std::to_string(i);
+        WriteFile(project / "Assets/AssetsPackage" / name / "note.txt", "installed " + name);
+        WriteFile(overlay / "Assets/AssetsPackage" / name / "note.txt", "server " + name);
+        rules.replace(rules.find("\"Lua\","), 6, "\"Lua\", \"" + name + "\",");
+    }
+    WriteFile(folder / "rules.json", rules);
+
+    Content content{folder / "app" / "installed" / "AssetBundles", folder / "server" / "AssetBundles", {}};
+    std::string error;
+    const auto parsedRules = bundler::BundleRules::LoadFile((folder / "rules.json").string(), error);
+    EXPECT_TRUE(parsedRules) << error;
+    bundler::BundlerSettings settings{LuaManager::luaKey(), "1.0.0", "1.0.0", "1.0.1", "Test"};
+    const auto installed = bundler::ContentProject::Scan(project, {}, *parsedRules, settings.scriptKey, error);
+    EXPECT_TRUE(installed &&
+                bundler::BundleBuilder::Build(*installed, settings, "1.0.0", content.installedRoot, false, error))
+        << error;
+    const auto server = bundler::ContentProject::Scan(project, overlay, *parsedRules, settings.scriptKey, error);
+    EXPECT_TRUE(server && bundler::BundleBuilder::Build(*server, settings, "1.0.1", content.serverRoot, true, error))
+        << error;
+    content.keys = *ManifestSignature::GenerateKeyPair();
+    return content;
+}
+
+void SignManifest(const Content& content) {
+    std::string error;
+    const auto signature =
+        ManifestSignature::Sign(ReadFile(content.serverRoot / "AssetBundles"), content.keys.privateKeyPem, error);
+    ASSERT_TRUE(signature) << error;
+    WriteFile(content.serverRoot / ManifestSignature::kSignatureFileName, *signature);
+}
+
+// The start-up URL list and the server folder. Bundle answers wait while the gate is closed; `fault` may
+// answer a request instead (true: answered).
+class TestServer {
+public:
+    explicit TestServer(fs::path root) : root_(std::move(root)) {
+        server_.Get(R"(/thimbra/release/AssetBundleServerUrl\.txt)",
+                    [this](const httplib::Request&, httplib::Response& r) {
+                        r.set_content(R"({"NeedVersion": "1.0.0", "Url": ")" + BaseUrl() + R"(/"})", "text/plain");
+                    });
+        server_.Get(R"(/AssetBundles/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
+            Answer(request.matches[1], response);
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~TestServer() {
+        OpenGate();
+        server_.stop();
+        thread_.join();
+    }
+    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    void CloseGate() {
+        std::lock_guard lock(mutex_);
+        gateOpen_ = false;
+    }
+    void OpenGate() {
+        {
+            std::lock_guard lock(mutex_);
+            gateOpen_ = true;
+        }
+        opened_.notify_all();
+    }
+    void SetFault(std::function<bool(const std::string&, httplib::Response&)> fault) {
+        std::lock_guard lock(mutex_);
+        fault_ = std::move(fault);
+    }
+
+private:
+    void Answer(const std::string& name, httplib::Response& response) {
+        std::unique_lock lock(mutex_);
+        if (fault_ && fault_(name, response)) return;
+        if (name.ends_with(".assetbundle")) {
+            // The guard only keeps a broken test from hanging the server.
+            opened_.wait_for(lock, std::chrono::seconds(20), [this] { return gateOpen_; });
+        }
+        const fs::path file = root_ / name;
+        if (name.find("..") != std::string::npos || !fs::is_regular_file(file)) {
+            response.status = 404;
+            return;
+        }
+        response.set_content(ReadFile(file), "application/octet-stream");
+    }
+
+    fs::path root_;
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool gateOpen_ = true;
+    std::function<bool(const std::string&, httplib::Response&)> fault_;
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+class UpdateFlowTest : public test::World {
+protected:
+    UpdateFlowTest() : content(BuildContent(folder.Path())), server(content.serverRoot) {
+        eng::EngineSettings settings;
+        settings.dataPath = (folder.Path() / "app").string();
+        settings.persistentDataPath = (folder.Path() / "persistent").string();
+        ResetEngine(settings);
+        eng::RegisterUiComponents();
+        ChannelManager::Release();
+        Logger::ResetState();
+        URLSetting::Reset();
+        UrlConfiguration configuration = URLSetting::Configuration();
+        configuration.startUpBaseUrl = server.BaseUrl();
+        URLSetting::Configure(configuration);
+        AssetbundleUpdater::SetManifestPublicKey(content.keys.publicKeyPem);
+        SignManifest(content);
+    }
+    ~UpdateFlowTest() override {
+        ChannelManager::Release();
+        URLSetting::Reset();
+        AssetbundleUpdater::SetManifestPublicKey({});
+    }
+
+    void Launch() {
+        eng::SceneObject& root = Spawn("UIRoot");
+        Spawn("LuanchLayer", &root.GetTransform());
+        Spawn("GameLaunch").AddComponent<GameLaunch>();
+    }
+
+    // Steps frames until the condition holds; the guard only keeps a broken build from hanging the suite.
+    bool StepUntil(const std::function<bool()>& condition) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            StepFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    AssetbundleUpdater* Updater() { return GetEngine().FindComponent<AssetbundleUpdater>(); }
+    static bool TipOpen() {
+        UINoticeTip* tip = UINoticeTip::Registered();
+        return tip && tip->IsShowing() && UINoticeTip::LastClickIndex == UINoticeTip::kNoAnswer;
+    }
+    static std::string TipText() {
+        eng::Transform* text = UINoticeTip::Registered()->UIGameObject()->GetTransform().Find(UINoticeTip::kNoticePath);
+        return text->Owner().GetComponent<eng::Text>()->GetText();
+    }
+    static void PressFirstButton() {
+        eng::Transform* button =
+            UINoticeTip::Registered()->UIGameObject()->GetTransform().Find("ContentRoot/ButtonOne/Button");
+        button->Owner().GetComponent<eng::Button>()->Click();
+    }
+    bool LoggedError(const std::string& part) const {
+        for (const std::string& error : Logger::ErrorList()) {
+            if (error.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
+    fs::path Persistent(const std::string& name) const { return folder.Path() / "persistent" / "AssetBundles" / name; }
+    int UpdateFailKey() { return GetEngine().Settings().GetInt(AssetbundleUpdater::UPDATE_FAIL_KEY, -1); }
+
+    test::TempDir folder;
+    Content content;
+    TestServer server;
+};
+
+TEST_F(UpdateFlowTest, SevenBundlesDownloadFiveAtATimeFromTheEndOfTheList) {
+    server.CloseGate();
+    Launch();
+    ASSERT_TRUE(StepUntil(TipOpen));
+    AssetbundleUpdater* updater = Updater();
+    const std::vector<std::string> all = updater->needDownloadList();
+    ASSERT_EQ(all.size(), 7u);
+    EXPECT_EQ(TipText(), "本次更新需要消耗" + AssetbundleUpdater::KBSizeToString(updater->downloadSize()) + "流量！");
+    PressFirstButton();
+    ASSERT_TRUE(StepUntil([updater] { return updater->inFlightCount() > 0; }));
+    EXPECT_EQ(updater->inFlightCount(), 5u);
+    EXPECT_EQ(updater->needDownloadList(), std::vector<std::string>(all.begin(), all.begin() + 2));
+    EXPECT_EQ(updater->totalDownloadCount(), 7);
+
+    server.OpenGate();
+    ASSERT_TRUE(StepUntil([] { return AssetbundleUpdater::Statistics().gameStarted; }));
+    EXPECT_EQ(AssetbundleUpdater::Statistics().bundlesDownloaded, 7);
+    for (const std::string& name : all) {
+        EXPECT_EQ(ReadFile(Persistent(name)), ReadFile(content.serverRoot / name)) << name;
+    }
+    EXPECT_EQ(ReadFile(Persistent("res_version.bytes")), "1.0.1");
+    EXPECT_EQ(UpdateFailKey(), 0);
+    EXPECT_TRUE(LuaManager::Instance().HasGameStart());
+    // The resource system now reads the server's manifest.
+    EXPECT_EQ(AssetBundleManager::Instance().curManifest().GetAssetBundleHash("lua.assetbundle"),
+              eng::ContentHash::OfBytes(ReadFile(content.serverRoot / "lua.assetbundle")));
+    EXPECT_TRUE(Logger::ErrorList().empty()) << Logger::ErrorList().front();
+}
+
+TEST_F(UpdateFlowTest, OneFailedDownloadLetsTheOthersFinishStartsNoMoreAndFailsThePass) {
+    server.CloseGate();
+    Launch();
+    ASSERT_TRUE(StepUntil(TipOpen));
+    const std::vector<std::string> all = Updater()->needDownloadList();
+    const std::string failing = all.back();
+    server.SetFault([failing](const std::string& name, httplib::Response& response) {
+        if (name != failing) return false;
+        response.status = 404;
+        return true;
+    });
+    PressFirstButton();
+    ASSERT_TRUE(StepUntil([this] { return Updater()->hasError(); }));
+    server.OpenGate();
+    ASSERT_TRUE(StepUntil(TipOpen));
+    EXPECT_EQ(TipText(), "游戏更新失败，请确认网络已经连接！");
+    EXPECT_TRUE(LoggedError("Error when downloading file : " + failing));
+    // The four others of the first five were written; the two waiting never started.
+    int written = 0;
+    for (const std::string& name : all) written += fs::exists(Persistent(name)) ? 1 : 0;
+    EXPECT_EQ(written, 4);
+    EXPECT_FALSE(fs::exists(Persistent(all[0])));
+    EXPECT_FALSE(fs::exists(Persistent(failing)));
+    EXPECT_EQ(UpdateFailKey(), 1);
+    EXPECT_EQ(ReadFile(Persistent("res_version.bytes")), "1.0.0");
+    PressFirstButton();
+    StepFrames(1);
+    EXPECT_TRUE(GetEngine().App().QuitRequested());
+    EXPECT_FALSE(AssetbundleUpdater::Statistics().gameStarted);
+}
+
+TEST_F(UpdateFlowTest, AManifestNamingABundleOutsideTheRootIsRefusedLikeAnUnavailableOne) {
+    // A validly signed manifest whose catalogue names a bundle that would leave the persistent root.
+    std::string error;
+    auto manifestBundle =
+        eng::AssetBundle::LoadFromMemory(ReadFile(content.serverRoot / "AssetBundles"), "AssetBundles", &error);
+    ASSERT_TRUE(manifestBundle) << error;
+    std::string catalogue =
+        manifestBundle->LoadAsset<eng::ManifestAsset>(eng::kManifestAssetName)->Catalogue().Serialize();
+    const std::string good = "extra/b0.assetbundle";
+    ASSERT_NE(catalogue.find(good), std::string::npos);
+    catalogue.replace(catalogue.find(good), good.size(), "../escape.assetbundle");
+    eng::BundleWriter writer;
+    ASSERT_TRUE(writer.AddEntry(eng::kManifestAssetName, eng::asset_type::kManifest, catalogue, &error)) << error;
+    WriteFile(content.serverRoot / "AssetBundles", writer.Serialize());
+    SignManifest(content);
+
+    Launch();
+    ASSERT_TRUE(StepUntil(TipOpen));
+    EXPECT_EQ(TipText(), "检测更新失败，请确认网络已经连接！");
+    PressFirstButton();
+    ASSERT_TRUE(StepUntil([this] { return LoggedError("Download host manifest"); }));
+    ASSERT_TRUE(StepUntil(TipOpen));
+    EXPECT_FALSE(fs::exists(folder.Path() / "persistent" / "escape.assetbundle"));
+    EXPECT_FALSE(fs::exists(Persistent("AssetBundles")));
+    EXPECT_EQ(ReadFile(Persistent("res_version.bytes")), "1.0.0");
+    EXPECT_FALSE(AssetbundleUpdater::Statistics().gameStarted);
+}
+
+TEST_F(UpdateFlowTest, ANewerVersionWithTheSameManifestFinishesWithoutDownloadsOrSizeTip) {
+    fs::copy_file(content.installedRoot / "AssetBundles", content.serverRoot / "AssetBundles",
+                  fs::copy_options::overwrite_existing);
+    SignManifest(content);
+    Launch();
+    ASSERT_TRUE(StepUntil([] { return AssetbundleUpdater::Statistics().gameStarted || TipOpen(); }));
+    EXPECT_TRUE(AssetbundleUpdater::Statistics().gameStarted);
+    EXPECT_EQ(AssetbundleUpdater::Statistics().bundlesDownloaded, 0);
+    EXPECT_EQ(ReadFile(Persistent("res_version.bytes")), "1.0.1");
+    EXPECT_EQ(UpdateFailKey(), 0);
+}
+
+TEST_F(UpdateFlowTest, WithoutAPublicKeyNoManifestIsAccepted) {
+    AssetbundleUpdater::SetManifestPublicKey({});
+    Launch();
+    ASSERT_TRUE(StepUntil(TipOpen));
+    EXPECT_EQ(TipText(), "检测更新失败，请确认网络已经连接！");
+    PressFirstButton();
+    ASSERT_TRUE(StepUntil([this] { return LoggedError("no manifest public key is configured"); }));
+    EXPECT_EQ(ReadFile(Persistent("res_version.bytes")), "1.0.0");
+}
+
+}  // namespace
+}  // namespace thimbra
