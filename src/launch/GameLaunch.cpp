@@ -20,7 +20,7 @@
 #include "src/platform/SDK.h"
 #include "src/scripting/LuaManager.h"
 #include "src/update/AssetbundleUpdater.h"
-#include "src/update/BuildUtils.h"
+#include "src/assetbundles/BuildUtils.h"
 #include "src/update/UINoticeTip.h"
 #include "src/update/VersionFiles.h"
 

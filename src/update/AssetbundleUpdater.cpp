@@ -21,7 +21,7 @@
 #include "src/platform/ChannelManager.h"
 #include "src/platform/SDK.h"
 #include "src/scripting/LuaManager.h"
-#include "src/update/BuildUtils.h"
+#include "src/assetbundles/BuildUtils.h"
 #include "src/update/InvariantInteger.h"
 #include "src/update/ManifestSignature.h"
 #include "src/update/UINoticeTip.h"

@@ -1,4 +1,4 @@
-#include "src/update/BuildUtils.h"
+#include "src/assetbundles/BuildUtils.h"
 
 #include <gtest/gtest.h>
 
