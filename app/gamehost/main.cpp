@@ -8,6 +8,9 @@
 #include "app/gamehost/GameHost.h"
 #include "app/gamehost/ScriptRunner.h"
 #include "src/battle/bullets/BattleScriptBindings.h"
+#include "src/launch/GameLaunchBindings.h"
+#include "src/platform/PlatformBindings.h"
+#include "src/update/UpdateBindings.h"
 
 namespace {
 
@@ -67,6 +70,9 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     if (script.snapshotEvery > 0 && script.snapshotDir.empty()) script.snapshotDir = "snapshots";
     thimbra::AddBattleScriptBindings();
+    thimbra::AddUpdateScriptBindings();
+    thimbra::AddPlatformScriptBindings();
+    thimbra::AddGameLaunchScriptBindings();
 
     if (!script.scriptFile.empty()) {
         if (app.count("--frames") > 0) script.frames = options.frames;

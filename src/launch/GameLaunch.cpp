@@ -11,6 +11,7 @@
 #include "src/assetbundles/AssetBundleUtility.h"
 #include "src/assetbundles/BaseAssetAsyncLoader.h"
 #include "src/assetbundles/BaseAssetBundleAsyncLoader.h"
+#include "src/assetbundles/BuildUtils.h"
 #include "src/assetbundles/ResourceWebRequester.h"
 #include "src/launch/GameUtility.h"
 #include "src/net/Logger.h"
@@ -19,14 +20,16 @@
 #include "src/platform/ChannelManager.h"
 #include "src/platform/SDK.h"
 #include "src/scripting/LuaManager.h"
+#include "src/scripting/bind/PatchSlot.h"
 #include "src/update/AssetbundleUpdater.h"
-#include "src/assetbundles/BuildUtils.h"
 #include "src/update/UINoticeTip.h"
 #include "src/update/VersionFiles.h"
 
 namespace thimbra {
 
 namespace {
+
+bind::PatchSlot kPatchWidthBlackAdapt{"GameLaunch", "WidthBlackAdapt"};
 
 // The text of a file of the installed root; the launch uses whatever text the request yields.
 eng::Routine ReadInstalledFile(const char* name, std::string& text) {
@@ -41,6 +44,7 @@ eng::Routine ReadInstalledFile(const char* name, std::string& text) {
 void GameLaunch::Register() { eng::ComponentRegistry::Instance().Register<GameLaunch>("GameLaunch"); }
 
 bool GameLaunch::WidthBlackAdapt() {
+    if (auto patched = kPatchWidthBlackAdapt.Run<bool>()) return *patched;
     const eng::Screen& screen = eng::Engine::Get().GetScreen();
     if (screen.Width() <= 0) return false;
     return static_cast<float>(screen.Height()) / static_cast<float>(screen.Width()) < kDesignHeightToWidth;

@@ -14,6 +14,7 @@
 #include "src/assetbundles/AssetBundleManager.h"
 #include "src/assetbundles/AssetBundleUtility.h"
 #include "src/assetbundles/BaseAssetBundleAsyncLoader.h"
+#include "src/assetbundles/BuildUtils.h"
 #include "src/assetbundles/ResourceWebRequester.h"
 #include "src/launch/GameUtility.h"
 #include "src/net/Logger.h"
@@ -21,7 +22,7 @@
 #include "src/platform/ChannelManager.h"
 #include "src/platform/SDK.h"
 #include "src/scripting/LuaManager.h"
-#include "src/assetbundles/BuildUtils.h"
+#include "src/scripting/bind/PatchSlot.h"
 #include "src/update/InvariantInteger.h"
 #include "src/update/ManifestSignature.h"
 #include "src/update/UINoticeTip.h"
@@ -32,6 +33,10 @@
 namespace thimbra {
 
 namespace {
+
+bind::PatchSlot kPatchStartCheckUpdate{"AssetbundleUpdater", "StartCheckUpdate"};
+bind::PatchSlot kPatchDownloadGame{"AssetbundleUpdater", "DownloadGame"};
+bind::PatchSlot kPatchKBSizeToString{"AssetbundleUpdater", "KBSizeToString"};
 
 constexpr const char* kNetworkErrorTitle = "网络错误";
 constexpr const char* kRetryButton = "重试";
@@ -80,6 +85,7 @@ bool WriteInPlace(const std::string& path, std::string_view bytes) {
 }  // namespace
 
 std::string AssetbundleUpdater::KBSizeToString(int kbSize) {
+    if (auto patched = kPatchKBSizeToString.Run<std::string>(kbSize)) return *patched;
     if (kbSize < 1024) return std::to_string(kbSize) + "K";
     char text[32];
     std::snprintf(text, sizeof text, "%.1fM", static_cast<double>(kbSize) / 1024.0);
@@ -130,7 +136,10 @@ void AssetbundleUpdater::OnFrame() {
     if (isDownloading_) StepDownloadPass();
 }
 
-void AssetbundleUpdater::StartCheckUpdate() { StartRoutine(CheckUpdate()); }
+void AssetbundleUpdater::StartCheckUpdate() {
+    if (kPatchStartCheckUpdate.Run(this)) return;
+    StartRoutine(CheckUpdate());
+}
 
 eng::Routine AssetbundleUpdater::CheckUpdate() {
     co_await ReadLocalVersions();
@@ -422,7 +431,10 @@ eng::Routine AssetbundleUpdater::InitSDK() {
     co_await eng::Until{[ready] { return *ready; }};
 }
 
-void AssetbundleUpdater::DownloadGame() { StartRoutine(PackageDownload()); }
+void AssetbundleUpdater::DownloadGame() {
+    if (kPatchDownloadGame.Run(this)) return;
+    StartRoutine(PackageDownload());
+}
 
 eng::Routine AssetbundleUpdater::PackageDownload() {
     if (onMeteredNetwork) {

@@ -55,3 +55,28 @@ TEST(GameHostTest, AMissingLaunchSceneIsAClearErrorAndAFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+// The script runner's world has the whole script surface, the launch and update classes included, and their
+// patch hooks reach the native operations.
+TEST(GameHostTest, ScriptsReachTheLaunchUpdateAndPlatformClasses) {
+    thimbra::test::TempDir dir;
+    const std::string script = dir.Write("surface.lua", R"(
+assert(AssetbundleUpdater.UPDATE_FAIL_KEY == "update_fail_key")
+assert(AssetbundleUpdater.MAX_DOWNLOAD_NUM == 5)
+assert(AssetbundleUpdater.KBSizeToString(2048) == "2.0M")
+Patch.Install("AssetbundleUpdater", "KBSizeToString", function(kb) return "patched " .. kb end)
+assert(AssetbundleUpdater.KBSizeToString(5) == "patched 5")
+Patch.Remove("AssetbundleUpdater", "KBSizeToString")
+assert(AssetbundleUpdater.KBSizeToString(5) == "5K")
+assert(type(GameLaunch.WidthBlackAdapt()) == "boolean")
+assert(URLSetting.TEST_MODE_KEY ~= nil)
+assert(ChannelManager ~= nil)
+Engine.Quit()
+)");
+    const RunResult run = RunGameHost("--script " + script + " --frames 2");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+}  // namespace
