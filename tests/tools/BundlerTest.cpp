@@ -84,7 +84,7 @@ TEST_F(DemoContentTest, TheInstalledRootHasTheFilesOfTheLayout) {
     }
     EXPECT_EQ(GameUtility::SafeReadAllText(InstalledRoot() + "/app_version.bytes"), "1.0.0");
     EXPECT_EQ(GameUtility::SafeReadAllText(InstalledRoot() + "/res_version.bytes"), "1.0.0");
-    EXPECT_EQ(GameUtility::SafeReadAllText(InstalledRoot() + "/channel_name.bytes"), "demo");
+    EXPECT_EQ(GameUtility::SafeReadAllText(InstalledRoot() + "/channel_name.bytes"), "Test");
     EXPECT_FALSE(fs::exists(InstalledRoot() + "/assetbundls_size.bytes"));
 }
 
