@@ -85,15 +85,27 @@ int GameHost::Run() {
     monitor_ = nullptr;
     deviceSummary_ = device_->Summary();
     std::printf("simulated device calls:\n%s", deviceSummary_.c_str());
-    std::printf("crash-report agent: %s, %llu reports\n",
-                eng::CrashAgent::Instance().IsStarted() ? "started" : "not started",
-                static_cast<unsigned long long>(eng::CrashAgent::Instance().ReportCount()));
+    PrintCrashAgentSummary();
     engine_.reset();
     device_.reset();
     if (server_) server_->Stop();
     eng::Log::RemoveSink(errorSink);
     if (!options_.reportFile.empty() && !WriteReport(frames, seconds)) return 1;
     return 0;
+}
+
+void GameHost::PrintCrashAgentSummary() {
+    const eng::CrashAgent& agent = eng::CrashAgent::Instance();
+    const eng::CrashAgentConfig config = agent.Config();
+    std::printf("crash-report agent: %s, %llu reports (debug %s, auto-report %s, quit on uncaught %s, "
+                "uncaught handler %s, extra data %s)\n",
+                agent.IsStarted() ? "started" : "not started", static_cast<unsigned long long>(agent.ReportCount()),
+                config.debugMode ? "on" : "off",
+                config.autoReportLevel == eng::CrashSeverity::Error ? "errors and above"
+                : config.autoReportLevel                             ? "on"
+                                                                     : "off",
+                config.quitOnUncaughtException ? "yes" : "no", config.uncaughtExceptionHandler ? "on" : "off",
+                config.hasExtraDataHandler ? "on" : "off");
 }
 
 bool GameHost::StartContentNetwork() {

@@ -36,6 +36,7 @@ public:
 
 private:
     bool StartContentNetwork();
+    static void PrintCrashAgentSummary();
     bool ConfigureManifestKey();
     void InstallServices();
     bool BootLaunchScene();

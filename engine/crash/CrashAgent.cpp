@@ -9,6 +9,53 @@ CrashAgent& CrashAgent::Instance() {
     return agent;
 }
 
+void CrashAgent::SetDebugMode(bool on) {
+    std::lock_guard lock(mutex_);
+    config_.debugMode = on;
+}
+
+void CrashAgent::ApplyDefaultConfig(std::string channel, std::string version, std::string user,
+                                    long delayMilliseconds) {
+    std::lock_guard lock(mutex_);
+    config_.defaultConfigApplied = true;
+    config_.channel = std::move(channel);
+    config_.version = std::move(version);
+    config_.user = std::move(user);
+    config_.delayMilliseconds = delayMilliseconds;
+}
+
+void CrashAgent::SetAutoReportLevel(std::optional<CrashSeverity> level) {
+    std::lock_guard lock(mutex_);
+    config_.autoReportLevel = level;
+}
+
+void CrashAgent::SetQuitOnUncaughtException(bool quit) {
+    std::lock_guard lock(mutex_);
+    config_.quitOnUncaughtException = quit;
+}
+
+void CrashAgent::SetLogCallback(LogCallback callback) {
+    std::lock_guard lock(mutex_);
+    config_.hasLogCallback = static_cast<bool>(callback);
+    logCallback_ = std::move(callback);
+}
+
+void CrashAgent::EnableUncaughtExceptionHandler(bool on) {
+    std::lock_guard lock(mutex_);
+    config_.uncaughtExceptionHandler = on;
+}
+
+void CrashAgent::SetExtraDataHandler(ExtraDataHandler handler) {
+    std::lock_guard lock(mutex_);
+    config_.hasExtraDataHandler = static_cast<bool>(handler);
+    extraDataHandler_ = std::move(handler);
+}
+
+CrashAgentConfig CrashAgent::Config() const {
+    std::lock_guard lock(mutex_);
+    return config_;
+}
+
 void CrashAgent::Start(std::string appId) {
     std::lock_guard lock(mutex_);
     started_ = true;
@@ -26,11 +73,18 @@ std::string CrashAgent::AppId() const {
 }
 
 void CrashAgent::ReportException(std::string name, std::string message, std::string stackText) {
+    ExtraDataHandler handler;
+    {
+        std::lock_guard lock(mutex_);
+        if (!started_) return;
+        handler = extraDataHandler_;
+    }
+    // The handler may log or read the engine, so it runs without the lock held.
+    std::map<std::string, std::string> extraData = handler ? handler() : std::map<std::string, std::string>{};
     std::lock_guard lock(mutex_);
-    if (!started_) return;
     ++reportCount_;
     if (reports_.size() == kMaxKeptReports) reports_.erase(reports_.begin());
-    reports_.push_back({std::move(name), std::move(message), std::move(stackText)});
+    reports_.push_back({std::move(name), std::move(message), std::move(stackText), std::move(extraData)});
 }
 
 std::vector<HandledException> CrashAgent::Reports() const {
@@ -47,6 +101,9 @@ void CrashAgent::Reset() {
     std::lock_guard lock(mutex_);
     started_ = false;
     appId_.clear();
+    config_ = {};
+    logCallback_ = nullptr;
+    extraDataHandler_ = nullptr;
     reports_.clear();
     reportCount_ = 0;
 }

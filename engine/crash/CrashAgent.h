@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,24 @@ struct HandledException {
     std::string name;
     std::string message;
     std::string stackText;
+    // What the extra-data handler gave when the report was built.
+    std::map<std::string, std::string> extraData;
+};
+
+// Log severities the agent can report on its own.
+enum class CrashSeverity { Info, Warning, Error, Exception };
+
+// How the game configured the agent, for the host's summary and for tests.
+struct CrashAgentConfig {
+    bool debugMode = false;
+    bool defaultConfigApplied = false;
+    std::string channel, version, user;
+    long delayMilliseconds = 0;
+    std::optional<CrashSeverity> autoReportLevel;  // none: log messages are not reported by themselves
+    bool quitOnUncaughtException = true;
+    bool hasLogCallback = false;
+    bool uncaughtExceptionHandler = false;
+    bool hasExtraDataHandler = false;
 };
 
 // The client agent of the crash-reporting service. On a phone it uploads reports; here it keeps the handled
@@ -26,6 +47,21 @@ public:
 
     // The agent of this process.
     static CrashAgent& Instance();
+
+    using ExtraDataHandler = std::function<std::map<std::string, std::string>()>;
+    using LogCallback = std::function<void(const std::string&)>;
+
+    // ----- configuration, in the order a game applies it before Start -----
+    void SetDebugMode(bool on);
+    void ApplyDefaultConfig(std::string channel, std::string version, std::string user, long delayMilliseconds);
+    void SetAutoReportLevel(std::optional<CrashSeverity> level);
+    void SetQuitOnUncaughtException(bool quit);
+    // A null callback registers none.
+    void SetLogCallback(LogCallback callback);
+    void EnableUncaughtExceptionHandler(bool on);
+    // Called (outside the agent's lock) each time a report is built; its table goes with the report.
+    void SetExtraDataHandler(ExtraDataHandler handler);
+    CrashAgentConfig Config() const;
 
     // Initialises the agent with the application's id at the crash service; reports are taken from now on.
     void Start(std::string appId);
@@ -46,6 +82,9 @@ private:
     mutable std::mutex mutex_;
     bool started_ = false;
     std::string appId_;
+    CrashAgentConfig config_;
+    LogCallback logCallback_;
+    ExtraDataHandler extraDataHandler_;
     std::vector<HandledException> reports_;
     std::uint64_t reportCount_ = 0;
 };

@@ -26,8 +26,24 @@ TEST_F(BuglySDKTest, StartsTheAgentAndRemovesItselfWhileTheAgentKeepsReporting) 
     ASSERT_TRUE(eng::CrashAgent::Instance().IsStarted());
     EXPECT_EQ(eng::CrashAgent::Instance().AppId(), BuglySDK::BuglyAppID());
 
+    const eng::CrashAgentConfig config = eng::CrashAgent::Instance().Config();
+    EXPECT_TRUE(config.defaultConfigApplied);
+    EXPECT_EQ(config.channel, "");
+    EXPECT_EQ(config.delayMilliseconds, 0);
+    EXPECT_EQ(config.autoReportLevel, eng::CrashSeverity::Error);
+    EXPECT_FALSE(config.quitOnUncaughtException);
+    EXPECT_FALSE(config.hasLogCallback);
+    EXPECT_TRUE(config.uncaughtExceptionHandler);
+    EXPECT_TRUE(config.hasExtraDataHandler);
+
+    // The configuration and the extra-data handler outlive the component: every report carries the details.
+    ASSERT_TRUE(GetEngine().GetScreen().SetResolution(1080, 2340, true));
     Logger::LogError("boom {0}", 1);
     EXPECT_EQ(eng::CrashAgent::Instance().ReportCount(), 1u);
+    const std::vector<eng::HandledException> reports = eng::CrashAgent::Instance().Reports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].stackText, "boom 1");
+    EXPECT_EQ(reports[0].extraData.at("ScreenSolution"), "1080x2340");
 }
 
 TEST_F(BuglySDKTest, ExtraDataCarriesTheScreenSizeAndEveryDetail) {
