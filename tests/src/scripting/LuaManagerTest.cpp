@@ -182,12 +182,13 @@ TEST_F(LuaManagerTest, RestartStopsPatchingAndBuildsAFreshEnvironment) {
     manager_->OnInit();
     manager_->StartHotfix();
     manager_->StartGame();
-    const bind::LuaEnv* before = manager_->GetLuaEnv();
-    ASSERT_FALSE(manager_->GetLuaEnv()->DoString("Patch.Install('LuaManager', 'StopHotfix', function(self) end)", "=t"));
+    ASSERT_FALSE(manager_->GetLuaEnv()->DoString(
+        "oldEnvironment = true; Patch.Install('LuaManager', 'StopHotfix', function(self) end)", "=t"));
 
     scripts_->Cache("Lua/Common/Main.lua.bytes", "generation = 2");
     manager_->Restart();  // the patch replaces StopHotfix once more, then ends with its environment
-    EXPECT_NE(manager_->GetLuaEnv(), before);
+    ASSERT_FALSE(manager_->GetLuaEnv()->DoString("fresh = oldEnvironment == nil", "=t"));
+    EXPECT_TRUE(Global<bool>("fresh"));  // a new environment (its address may well be the old one's)
     EXPECT_FALSE(manager_->HasGameStart());
     EXPECT_EQ(Global<int>("generation"), 2);
     ASSERT_FALSE(manager_->GetLuaEnv()->DoString("still = Patch.IsInstalled('LuaManager', 'StopHotfix')", "=t"));
