@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/src/scripting/ScriptTestSupport.h"
+
 #include <string>
 
 #include "src/platform/java_contract/JavaContract.h"
@@ -19,7 +21,7 @@ namespace contract = java_contract;
 
 // Scripts drive the channel and read the addresses through the bound classes, and take over the login
 // answer with a patch.
-class PlatformBindingsTest : public test::PlatformWorld {
+class PlatformBindingsTest : public test::WithScriptEnv<test::PlatformWorld> {
 protected:
     PlatformBindingsTest() {
         AddPlatformScriptBindings();
@@ -34,20 +36,8 @@ protected:
     }
     ~PlatformBindingsTest() override { URLSetting::Reset(); }
 
-    std::string Run(const std::string& chunk) {
-        const auto failure = env_.DoString(chunk, "=test");
-        return failure ? failure->message : "";
-    }
-    template <class T>
-    T Global(const char* name) {
-        lua_getglobal(env_.State(), name);
-        T value = bind::Convert<T>::Get(env_.State(), -1);
-        lua_pop(env_.State(), 1);
-        return value;
-    }
 
     std::string reported_;
-    bind::LuaEnv env_{luaL_newstate()};
 };
 
 TEST_F(PlatformBindingsTest, ScriptsStartTheChannelAndKeepTheVersions) {

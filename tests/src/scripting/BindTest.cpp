@@ -11,6 +11,7 @@
 #include "src/scripting/bind/MathBindings.h"
 #include "src/scripting/bind/PatchSlot.h"
 #include "src/scripting/bind/RecordBuilder.h"
+#include "tests/src/scripting/ScriptTestSupport.h"
 #include "tests/support/World.h"
 
 namespace thimbra {
@@ -61,7 +62,7 @@ public:
     }
 };
 
-class BindTest : public test::World {
+class BindTest : public test::WithScriptEnv<test::World> {
 protected:
     BindTest() {
         env_.SetErrorReport([this](const bind::ScriptError& error) { reported_.push_back(error.message); });
@@ -92,20 +93,7 @@ protected:
             .Constant("MAX_SHOTS", 99);
     }
 
-    // Runs the chunk and returns its error message ("" on success).
-    std::string Run(const std::string& chunk) {
-        const auto failure = env_.DoString(chunk, "=test");
-        return failure ? failure->message : "";
-    }
-    template <class T>
-    T Global(const char* name) {
-        lua_getglobal(env_.State(), name);
-        T value = bind::Convert<T>::Get(env_.State(), -1);
-        lua_pop(env_.State(), 1);
-        return value;
-    }
 
-    bind::LuaEnv env_{luaL_newstate()};
     std::vector<std::string> reported_;
 };
 

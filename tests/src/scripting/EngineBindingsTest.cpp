@@ -7,33 +7,22 @@
 #include "src/scripting/ScriptBindings.h"
 #include "src/scripting/bind/Convert.h"
 #include "src/scripting/bind/LuaEnv.h"
+#include "tests/src/scripting/ScriptTestSupport.h"
 #include "tests/support/World.h"
 
 namespace thimbra {
 namespace {
 
 // A script builds and drives a small world through the engine surface.
-class EngineBindingsTest : public test::World {
+class EngineBindingsTest : public test::WithScriptEnv<test::World> {
 protected:
     EngineBindingsTest() {
         env_.SetErrorReport([this](const bind::ScriptError& error) { reported_ += error.message + "\n"; });
         ScriptBindings::ApplyAll(env_.Bindings());
     }
 
-    std::string Run(const std::string& chunk) {
-        const auto failure = env_.DoString(chunk, "=test");
-        return failure ? failure->message : "";
-    }
-    template <class T>
-    T Global(const char* name) {
-        lua_getglobal(env_.State(), name);
-        T value = bind::Convert<T>::Get(env_.State(), -1);
-        lua_pop(env_.State(), 1);
-        return value;
-    }
 
     std::string reported_;
-    bind::LuaEnv env_{luaL_newstate()};
 };
 
 TEST_F(EngineBindingsTest, ScriptsCreateFindAndArrangeSceneObjects) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/src/scripting/ScriptTestSupport.h"
+
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -69,18 +71,9 @@ protected:
 
     template <class T>
     T Global(const char* name) {
-        lua_State* state = manager_->GetLuaEnv()->State();
-        lua_getglobal(state, name);
-        T value = bind::Convert<T>::Get(state, -1);
-        lua_pop(state, 1);
-        return value;
+        return test::ReadGlobal<T>(manager_->GetLuaEnv()->State(), name);
     }
-    bool HasError(const std::string& part) const {
-        for (const std::string& error : Logger::ErrorList()) {
-            if (error.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
+    static bool HasError(const std::string& part) { return test::LoggedErrorContains(part); }
 
     std::shared_ptr<CachedScripts> scripts_ = std::make_shared<CachedScripts>(true);
     LuaManager* manager_ = nullptr;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/src/scripting/ScriptTestSupport.h"
+
 #include <string>
 #include <vector>
 
@@ -83,23 +85,12 @@ class LuaMessengerTest : public MessengerTest {
 protected:
     LuaMessengerTest() { ScriptBindings::ApplyAll(env_.Bindings()); }
 
-    std::string Run(const std::string& chunk) {
-        const auto failure = env_.DoString(chunk, "=test");
-        return failure ? failure->message : "";
-    }
+    std::string Run(const std::string& chunk) { return test::RunChunk(env_, chunk); }
     template <class T>
     T Global(const char* name) {
-        lua_getglobal(env_.State(), name);
-        T value = bind::Convert<T>::Get(env_.State(), -1);
-        lua_pop(env_.State(), 1);
-        return value;
+        return test::ReadGlobal<T>(env_.State(), name);
     }
-    bool HasError(const std::string& part) const {
-        for (const std::string& error : Logger::ErrorList()) {
-            if (error.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
+    static bool HasError(const std::string& part) { return test::LoggedErrorContains(part); }
 
     bind::LuaEnv env_{luaL_newstate()};
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/src/scripting/ScriptTestSupport.h"
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -65,10 +67,7 @@ TEST_F(BundleScriptSourceTest, ScriptsComeEncryptedFromTheAssetCacheAndAreHanded
               "Load lua script failed : Lua/Common/Main.lua.bytes, You should preload lua assetbundle first!!!");
     cacheScript();
     manager.ReloadScript(LuaManager::commonMainScriptName);
-    lua_State* state = manager.GetLuaEnv()->State();
-    lua_getglobal(state, "loads");
-    EXPECT_EQ(lua_tointeger(state, -1), 2);
-    lua_pop(state, 1);
+    EXPECT_EQ(test::ReadGlobal<int>(manager.GetLuaEnv()->State(), "loads"), 2);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/src/scripting/ScriptTestSupport.h"
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,31 +26,19 @@ namespace {
 
 // Scripts drive the launch helpers, the resource system and the network classes through the whole
 // binding surface, on a real world, real files, an HTTP server and a TCP peer on 127.0.0.1.
-class SubsystemBindingsTest : public test::NetWorld {
+class SubsystemBindingsTest : public test::WithScriptEnv<test::NetWorld> {
 protected:
     SubsystemBindingsTest() {
         env_.SetErrorReport([this](const bind::ScriptError& error) { reported_ += error.message + "\n"; });
         ScriptBindings::ApplyAll(env_.Bindings());
     }
 
-    std::string Run(const std::string& chunk) {
-        const auto failure = env_.DoString(chunk, "=test");
-        return failure ? failure->message : "";
-    }
-    template <class T>
-    T Global(const char* name) {
-        lua_getglobal(env_.State(), name);
-        T value = bind::Convert<T>::Get(env_.State(), -1);
-        lua_pop(env_.State(), 1);
-        return value;
-    }
     void SetGlobal(const char* name, const std::string& value) {
         lua_pushlstring(env_.State(), value.data(), value.size());
         lua_setglobal(env_.State(), name);
     }
 
     std::string reported_;
-    bind::LuaEnv env_{luaL_newstate()};
 };
 
 TEST_F(SubsystemBindingsTest, ScriptsUseTheLaunchHelpers) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/src/scripting/ScriptTestSupport.h"
+
 #include <string>
 
 #include "engine/physics/CapsuleCollider.h"
@@ -15,7 +17,7 @@ namespace thimbra {
 namespace {
 
 // Scripts drive pawns, bullets and beams through the same names as the native code.
-class BattleBindingsTest : public test::BattleRoom {
+class BattleBindingsTest : public test::WithScriptEnv<test::BattleRoom> {
 protected:
     BattleBindingsTest() {
         AddBattleScriptBindings();
@@ -24,19 +26,7 @@ protected:
     }
     ~BattleBindingsTest() override { bind::PatchRegistry::Instance().RemoveAll(env_.State()); }
 
-    std::string Run(const std::string& chunk) {
-        const auto failure = env_.DoString(chunk, "=test");
-        return failure ? failure->message : "";
-    }
-    template <class T>
-    T Global(const char* name) {
-        lua_getglobal(env_.State(), name);
-        T value = bind::Convert<T>::Get(env_.State(), -1);
-        lua_pop(env_.State(), 1);
-        return value;
-    }
 
-    bind::LuaEnv env_{luaL_newstate()};
 };
 
 TEST_F(BattleBindingsTest, AScriptFiresABulletAtAPawnAndHearsTheHit) {
