@@ -18,14 +18,10 @@ Vector3 LineRenderer::WorldPosition(std::size_t index) const {
     return useWorldSpace_ ? position : GetTransform().TransformPoint(position);
 }
 
-float LineRenderer::WidthAt(float t) const { return eng::Lerp(startWidth_, endWidth_, t); }
-
-Color LineRenderer::ColorAt(float t) const { return eng::Lerp(startColor_, endColor_, t); }
-
 Bounds LineRenderer::WorldBounds() const {
     const Matrix4x4 toWorld = useWorldSpace_ ? Matrix4x4::Identity() : GetTransform().LocalToWorld();
     return BoundsOfPoints(positions_, [&](Vector3 position) { return toWorld.MultiplyPoint3x4(position); },
-                          std::max(startWidth_, endWidth_), GetTransform().Position());
+                          MaxWidth(), GetTransform().Position());
 }
 
 }  // namespace eng

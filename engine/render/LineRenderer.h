@@ -4,13 +4,13 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/StrokeRenderer.h"
 
 namespace eng {
 
 // Draws a line through a list of positions, in world space or in the object's local space. Width and colour
 // run from the first position to the last.
-class LineRenderer : public Renderer {
+class LineRenderer : public StrokeRenderer {
 public:
     const std::vector<Vector3>& Positions() const { return positions_; }
     void SetPositions(std::vector<Vector3> positions) { positions_ = std::move(positions); }
@@ -29,26 +29,12 @@ public:
     // Whether the last position joins the first.
     bool Loop() const { return loop_; }
     void SetLoop(bool loop) { loop_ = loop; }
-    float StartWidth() const { return startWidth_; }
-    void SetStartWidth(float width) { startWidth_ = width; }
-    float EndWidth() const { return endWidth_; }
-    void SetEndWidth(float width) { endWidth_ = width; }
-    Color StartColor() const { return startColor_; }
-    void SetStartColor(Color color) { startColor_ = color; }
-    Color EndColor() const { return endColor_; }
-    void SetEndColor(Color color) { endColor_ = color; }
-    // Width and colour at `t` along the line, 0 at the first position and 1 at the last.
-    float WidthAt(float t) const;
-    Color ColorAt(float t) const;
-
     Bounds WorldBounds() const override;
 
 private:
     std::vector<Vector3> positions_;
     bool useWorldSpace_ = true;
     bool loop_ = false;
-    float startWidth_ = 1, endWidth_ = 1;
-    Color startColor_ = Color::White(), endColor_ = Color::White();
 };
 
 }  // namespace eng

@@ -20,12 +20,8 @@ void TrailRenderer::OnLateFrame() {
     }
 }
 
-float TrailRenderer::WidthAt(float t) const { return eng::Lerp(startWidth_, endWidth_, t); }
-
-Color TrailRenderer::ColorAt(float t) const { return eng::Lerp(startColor_, endColor_, t); }
-
 Bounds TrailRenderer::WorldBounds() const {
-    return BoundsOfPoints(points_, [](const Point& point) { return point.position; }, std::max(startWidth_, endWidth_),
+    return BoundsOfPoints(points_, [](const Point& point) { return point.position; }, MaxWidth(),
                           GetTransform().Position());
 }
 
