@@ -38,22 +38,12 @@ struct HostRun {
     bool Printed(const std::string& text) const { return output.find(text) != std::string::npos; }
 };
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 // Flips one byte in the middle of a file.
 void Tamper(const fs::path& path) {
-    std::string bytes = ReadFile(path);
+    std::string bytes = thimbra::test::TempDir::Read(path);
     ASSERT_FALSE(bytes.empty()) << path;
     bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x5a);
-    WriteFile(path, bytes);
+    thimbra::test::TempDir::WriteTo(path, bytes);
 }
 
 class MainJobTest : public ::testing::Test {
@@ -81,7 +71,7 @@ protected:
         while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, read);
         const int status = pclose(pipe);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (fs::exists(reportFile)) run.report = nlohmann::json::parse(ReadFile(reportFile), nullptr, false);
+        if (fs::exists(reportFile)) run.report = nlohmann::json::parse(thimbra::test::TempDir::Read(reportFile), nullptr, false);
         return run;
     }
 
@@ -104,11 +94,11 @@ TEST_F(MainJobTest, FirstRunDownloadsTheNewerResourcesAndTheSecondFindsNothingTo
     EXPECT_TRUE(first.Printed("2/2 bundles")) << first.output;
     // The scripts were restarted on the new bundle before the game started.
     EXPECT_TRUE(first.Printed("GameMain.Start 1.0.1")) << first.output;
-    EXPECT_EQ(ReadFile(Persistent("res_version.bytes")), "1.0.1");
-    EXPECT_EQ(ReadFile(Persistent("AssetBundles")), ReadFile(kDemoServer / "AssetBundles" / "AssetBundles"));
-    EXPECT_EQ(ReadFile(Persistent("lua.assetbundle")), ReadFile(kDemoServer / "AssetBundles" / "lua.assetbundle"));
-    EXPECT_EQ(ReadFile(Persistent("battle/prefabs.assetbundle")),
-              ReadFile(kDemoServer / "AssetBundles" / "battle" / "prefabs.assetbundle"));
+    EXPECT_EQ(thimbra::test::TempDir::Read(Persistent("res_version.bytes")), "1.0.1");
+    EXPECT_EQ(thimbra::test::TempDir::Read(Persistent("AssetBundles")), thimbra::test::TempDir::Read(kDemoServer / "AssetBundles" / "AssetBundles"));
+    EXPECT_EQ(thimbra::test::TempDir::Read(Persistent("lua.assetbundle")), thimbra::test::TempDir::Read(kDemoServer / "AssetBundles" / "lua.assetbundle"));
+    EXPECT_EQ(thimbra::test::TempDir::Read(Persistent("battle/prefabs.assetbundle")),
+              thimbra::test::TempDir::Read(kDemoServer / "AssetBundles" / "battle" / "prefabs.assetbundle"));
     for (const auto& entry : fs::recursive_directory_iterator(data.Path())) {
         EXPECT_NE(entry.path().extension(), ".download") << entry.path();
     }
@@ -178,7 +168,7 @@ TEST_F(MainJobTest, ServersThatOfferNoUpdate) {
         SCOPED_TRACE(c.what);
         const fs::path root = servers.Path() / c.what;
         fs::copy(kDemoServer, root, fs::copy_options::recursive);
-        if (!c.serverResVersion.empty()) WriteFile(root / "AssetBundles" / "res_version.bytes", c.serverResVersion);
+        if (!c.serverResVersion.empty()) thimbra::test::TempDir::WriteTo(root / "AssetBundles" / "res_version.bytes", c.serverResVersion);
         // The manifest is gone: a flow that asked for it would fail loudly.
         fs::remove(root / "AssetBundles" / "AssetBundles");
         thimbra::tools::ContentServerSettings settings;
@@ -220,7 +210,7 @@ TEST_F(MainJobTest, ABundleThatCannotBeHadFailsTheUpdateAndKeepsTheInstalledVers
         EXPECT_FALSE(run.report["gameStarted"]) << run.output;
         EXPECT_TRUE(run.Printed("游戏更新失败，请确认网络已经连接！")) << run.output;
         EXPECT_NE(run.report["errorsLogged"].dump().find(c.logged), std::string::npos) << run.report.dump(2);
-        EXPECT_EQ(ReadFile(Persistent("res_version.bytes")), "1.0.0");
+        EXPECT_EQ(thimbra::test::TempDir::Read(Persistent("res_version.bytes")), "1.0.0");
         EXPECT_FALSE(fs::exists(Persistent("lua.assetbundle")));
         EXPECT_FALSE(fs::exists(Persistent("lua.assetbundle.download")));
         EXPECT_FALSE(fs::exists(Persistent("AssetBundles")));
@@ -237,7 +227,7 @@ TEST_F(MainJobTest, AManifestWithABadSignatureIsAskedForAgainAndNeverUsed) {
     EXPECT_GE(run.report["tipsAnswered"].get<int>(), 2) << run.output;
     EXPECT_TRUE(run.Printed("检测更新失败，请确认网络已经连接！")) << run.output;
     EXPECT_NE(run.report["errorsLogged"].dump().find("the manifest's signature does not verify"), std::string::npos);
-    EXPECT_EQ(ReadFile(Persistent("res_version.bytes")), "1.0.0");
+    EXPECT_EQ(thimbra::test::TempDir::Read(Persistent("res_version.bytes")), "1.0.0");
 }
 
 // Serves the demo's server folder, failing the first request of one file.
@@ -259,7 +249,7 @@ public:
                 response.status = 404;
                 return;
             }
-            response.set_content(ReadFile(file), "application/octet-stream");
+            response.set_content(thimbra::test::TempDir::Read(file), "application/octet-stream");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -303,12 +293,12 @@ TEST_F(MainJobTest, TheApplicationVersionRecordDecidesWhetherDownloadsAreKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.recorded);
         fs::remove_all(data.Path());
-        WriteFile(Persistent("app_version.bytes"), c.recorded);
-        WriteFile(Persistent("stale.bytes"), "from an earlier update");
+        thimbra::test::TempDir::WriteTo(Persistent("app_version.bytes"), c.recorded);
+        thimbra::test::TempDir::WriteTo(Persistent("stale.bytes"), "from an earlier update");
         const HostRun run = RunHost("--content-url http://127.0.0.1:9");
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(fs::exists(Persistent("stale.bytes")), !c.wiped);
-        EXPECT_EQ(ReadFile(Persistent("app_version.bytes")), "1.0.0");
+        EXPECT_EQ(thimbra::test::TempDir::Read(Persistent("app_version.bytes")), "1.0.0");
         EXPECT_EQ(run.report["appVersion"], "1.0.0");
     }
 }

@@ -18,6 +18,8 @@ public:
     // Writes bytes to a file below the folder (creating folders on the way) and returns its path.
     std::string Write(const std::string& name, const std::string& bytes) const;
     static std::string Read(const std::string& path);
+    // Writes bytes to a file anywhere (creating its folders), replacing what it held.
+    static void WriteTo(const std::filesystem::path& file, const std::string& bytes);
 
 private:
     std::filesystem::path path_;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -23,6 +26,18 @@ protected:
     // Steps n frames of dt seconds each.
     void StepFrames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i) engine_->StepFrame(dt);
+    }
+    // Steps frames of dt until the condition holds, for work that finishes on other threads or peers (files,
+    // servers on 127.0.0.1). The 30 s guard only keeps a broken build from hanging the suite; no test depends on
+    // how long anything takes.
+    bool StepUntil(const std::function<bool()>& condition, float dt = 1.0f / 60.0f) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            engine_->StepFrame(dt);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
     eng::SceneObject& Spawn(std::string name, eng::Transform* parent = nullptr) {
         return eng::SceneObject::Create(std::move(name), parent);

@@ -39,16 +39,6 @@ protected:
         return settings;
     }
 
-    // Steps frames until the condition holds. Local files and a local server answer within a few frames; the
-    // frame cap only keeps a broken build from hanging, and no test depends on how many frames it takes.
-    bool StepUntil(const std::function<bool()>& done, int maxFrames = 20000) {
-        for (int frame = 0; frame < maxFrames && !done(); ++frame) {
-            StepFrames(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return done();
-    }
-
     // Runs a routine on a helper object until it ends.
     bool Run(eng::Routine routine) {
         bool finished = false;

@@ -19,18 +19,6 @@ protected:
         eng::CrashAgent::Instance().Reset();
         URLSetting::REPORT_ERROR_URL.clear();
     }
-
-    // Steps frames until the condition holds. The guard only keeps a broken build from hanging the suite;
-    // no test depends on how fast anything happens.
-    bool StepUntil(const std::function<bool()>& condition, float dt = 1.0f / 60.0f) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > giveUp) return false;
-            GetEngine().StepFrame(dt);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
 };
 
 }  // namespace thimbra::test

@@ -51,16 +51,6 @@ protected:
     SimulatedDeviceTest() { device.Install(*bridge); }
     ~SimulatedDeviceTest() override { ChannelManager::Release(); }
 
-    // Steps frames until the condition holds; the guard only keeps a broken build from hanging the suite.
-    bool StepUntil(const std::function<bool()>& condition) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > giveUp) return false;
-            StepFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
     void Download(const std::string& url, const std::string& saveName) {
         ChannelManager::instance().StartDownloadGame(
             url, [this] { outcome = "succeed"; }, [this] { outcome = "fail"; },

@@ -45,16 +45,6 @@ namespace fs = std::filesystem;
 
 constexpr int kExtraBundles = 5;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 // The demo project plus five folders of one text file each, changed in the server version.
 struct Content {
     fs::path installedRoot;
@@ -68,14 +58,14 @@ Content BuildContent(const fs::path& folder) {
     const fs::path overlay = folder / "overlay";
     fs::copy(demo, project, fs::copy_options::recursive);
     fs::copy(demo / "update", overlay, fs::copy_options::recursive);
-    std::string rules = ReadFile(demo / "bundle_rules.json");
+    std::string rules = test::TempDir::Read(demo / "bundle_rules.json");
     for (int i = 0; i < kExtraBundles; ++i) {
         const std::string name = "extra/b" + std::to_string(i);
-        WriteFile(project / "Assets/AssetsPackage" / name / "note.txt", "installed " + name);
-        WriteFile(overlay / "Assets/AssetsPackage" / name / "note.txt", "server " + name);
+        test::TempDir::WriteTo(project / "Assets/AssetsPackage" / name / "note.txt", "installed " + name);
+        test::TempDir::WriteTo(overlay / "Assets/AssetsPackage" / name / "note.txt", "server " + name);
         rules.replace(rules.find("\"Lua\","), 6, "\"Lua\", \"" + name + "\",");
     }
-    WriteFile(folder / "rules.json", rules);
+    test::TempDir::WriteTo(folder / "rules.json", rules);
 
     Content content{folder / "app" / "installed" / "AssetBundles", folder / "server" / "AssetBundles", {}};
     std::string error;
@@ -96,9 +86,9 @@ Content BuildContent(const fs::path& folder) {
 void SignManifest(const Content& content) {
     std::string error;
     const auto signature =
-        ManifestSignature::Sign(ReadFile(content.serverRoot / "AssetBundles"), content.keys.privateKeyPem, error);
+        ManifestSignature::Sign(test::TempDir::Read(content.serverRoot / "AssetBundles"), content.keys.privateKeyPem, error);
     ASSERT_TRUE(signature) << error;
-    WriteFile(content.serverRoot / ManifestSignature::kSignatureFileName, *signature);
+    test::TempDir::WriteTo(content.serverRoot / ManifestSignature::kSignatureFileName, *signature);
 }
 
 // The start-up URL list and the server folder. Bundle answers wait while the gate is closed; `fault` may
@@ -151,7 +141,7 @@ private:
             response.status = 404;
             return;
         }
-        response.set_content(ReadFile(file), "application/octet-stream");
+        response.set_content(test::TempDir::Read(file), "application/octet-stream");
     }
 
     fs::path root_;
@@ -191,17 +181,6 @@ protected:
         eng::SceneObject& root = Spawn("UIRoot");
         Spawn("LuanchLayer", &root.GetTransform());
         Spawn("GameLaunch").AddComponent<GameLaunch>();
-    }
-
-    // Steps frames until the condition holds; the guard only keeps a broken build from hanging the suite.
-    bool StepUntil(const std::function<bool()>& condition) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > giveUp) return false;
-            StepFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
     }
 
     AssetbundleUpdater* Updater() { return GetEngine().FindComponent<AssetbundleUpdater>(); }
@@ -250,14 +229,14 @@ TEST_F(UpdateFlowTest, SevenBundlesDownloadFiveAtATimeFromTheEndOfTheList) {
     ASSERT_TRUE(StepUntil([] { return AssetbundleUpdater::Statistics().gameStarted; }));
     EXPECT_EQ(AssetbundleUpdater::Statistics().bundlesDownloaded, 7);
     for (const std::string& name : all) {
-        EXPECT_EQ(ReadFile(Persistent(name)), ReadFile(content.serverRoot / name)) << name;
+        EXPECT_EQ(test::TempDir::Read(Persistent(name)), test::TempDir::Read(content.serverRoot / name)) << name;
     }
-    EXPECT_EQ(ReadFile(Persistent("res_version.bytes")), "1.0.1");
+    EXPECT_EQ(test::TempDir::Read(Persistent("res_version.bytes")), "1.0.1");
     EXPECT_EQ(UpdateFailKey(), 0);
     EXPECT_TRUE(LuaManager::Instance().HasGameStart());
     // The resource system now reads the server's manifest.
     EXPECT_EQ(AssetBundleManager::Instance().curManifest().GetAssetBundleHash("lua.assetbundle"),
-              eng::ContentHash::OfBytes(ReadFile(content.serverRoot / "lua.assetbundle")));
+              eng::ContentHash::OfBytes(test::TempDir::Read(content.serverRoot / "lua.assetbundle")));
     EXPECT_TRUE(Logger::ErrorList().empty()) << Logger::ErrorList().front();
 }
 
@@ -285,7 +264,7 @@ TEST_F(UpdateFlowTest, OneFailedDownloadLetsTheOthersFinishStartsNoMoreAndFailsT
     EXPECT_FALSE(fs::exists(Persistent(all[0])));
     EXPECT_FALSE(fs::exists(Persistent(failing)));
     EXPECT_EQ(UpdateFailKey(), 1);
-    EXPECT_EQ(ReadFile(Persistent("res_version.bytes")), "1.0.0");
+    EXPECT_EQ(test::TempDir::Read(Persistent("res_version.bytes")), "1.0.0");
     PressFirstButton();
     StepFrames(1);
     EXPECT_TRUE(GetEngine().App().QuitRequested());
@@ -296,7 +275,7 @@ TEST_F(UpdateFlowTest, AManifestNamingABundleOutsideTheRootIsRefusedLikeAnUnavai
     // A validly signed manifest whose catalogue names a bundle that would leave the persistent root.
     std::string error;
     auto manifestBundle =
-        eng::AssetBundle::LoadFromMemory(ReadFile(content.serverRoot / "AssetBundles"), "AssetBundles", &error);
+        eng::AssetBundle::LoadFromMemory(test::TempDir::Read(content.serverRoot / "AssetBundles"), "AssetBundles", &error);
     ASSERT_TRUE(manifestBundle) << error;
     std::string catalogue =
         manifestBundle->LoadAsset<eng::ManifestAsset>(eng::kManifestAssetName)->Catalogue().Serialize();
@@ -305,7 +284,7 @@ TEST_F(UpdateFlowTest, AManifestNamingABundleOutsideTheRootIsRefusedLikeAnUnavai
     catalogue.replace(catalogue.find(good), good.size(), "../escape.assetbundle");
     eng::BundleWriter writer;
     ASSERT_TRUE(writer.AddEntry(eng::kManifestAssetName, eng::asset_type::kManifest, catalogue, &error)) << error;
-    WriteFile(content.serverRoot / "AssetBundles", writer.Serialize());
+    test::TempDir::WriteTo(content.serverRoot / "AssetBundles", writer.Serialize());
     SignManifest(content);
 
     Launch();
@@ -316,7 +295,7 @@ TEST_F(UpdateFlowTest, AManifestNamingABundleOutsideTheRootIsRefusedLikeAnUnavai
     ASSERT_TRUE(StepUntil(TipOpen));
     EXPECT_FALSE(fs::exists(folder.Path() / "persistent" / "escape.assetbundle"));
     EXPECT_FALSE(fs::exists(Persistent("AssetBundles")));
-    EXPECT_EQ(ReadFile(Persistent("res_version.bytes")), "1.0.0");
+    EXPECT_EQ(test::TempDir::Read(Persistent("res_version.bytes")), "1.0.0");
     EXPECT_FALSE(AssetbundleUpdater::Statistics().gameStarted);
 }
 
@@ -328,7 +307,7 @@ TEST_F(UpdateFlowTest, ANewerVersionWithTheSameManifestFinishesWithoutDownloadsO
     ASSERT_TRUE(StepUntil([] { return AssetbundleUpdater::Statistics().gameStarted || TipOpen(); }));
     EXPECT_TRUE(AssetbundleUpdater::Statistics().gameStarted);
     EXPECT_EQ(AssetbundleUpdater::Statistics().bundlesDownloaded, 0);
-    EXPECT_EQ(ReadFile(Persistent("res_version.bytes")), "1.0.1");
+    EXPECT_EQ(test::TempDir::Read(Persistent("res_version.bytes")), "1.0.1");
     EXPECT_EQ(UpdateFailKey(), 0);
 }
 
@@ -339,7 +318,7 @@ TEST_F(UpdateFlowTest, WithoutAPublicKeyNoManifestIsAccepted) {
     EXPECT_EQ(TipText(), "检测更新失败，请确认网络已经连接！");
     PressFirstButton();
     ASSERT_TRUE(StepUntil([this] { return LoggedError("no manifest public key is configured"); }));
-    EXPECT_EQ(ReadFile(Persistent("res_version.bytes")), "1.0.0");
+    EXPECT_EQ(test::TempDir::Read(Persistent("res_version.bytes")), "1.0.0");
 }
 
 }  // namespace
