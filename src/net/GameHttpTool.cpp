@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/EnvironmentSetting.h"
 #include "engine/core/Log.h"
 #include "src/net/CultureCompare.h"
 #include "src/net/HmacSha256.h"
@@ -22,14 +23,9 @@ namespace thimbra {
 
 namespace {
 
-std::string Setting(const char* variable, const char* buildDefault) {
-    const char* value = std::getenv(variable);
-    return value ? value : buildDefault;
-}
-
 struct SigningState {
-    std::string _host = Setting(GameHttpTool::kHostSetting, THIMBRA_DEFAULT_GAME_HOST);
-    std::string _gameKey = Setting(GameHttpTool::kKeySetting, THIMBRA_DEFAULT_GAME_KEY);
+    std::string _host = eng::EnvironmentSetting(GameHttpTool::kHostSetting, THIMBRA_DEFAULT_GAME_HOST);
+    std::string _gameKey = eng::EnvironmentSetting(GameHttpTool::kKeySetting, THIMBRA_DEFAULT_GAME_KEY);
     std::unique_ptr<HmacSha256> _hmac = std::make_unique<HmacSha256>(_gameKey);
     bool missingKeyReported = false;
 };

@@ -10,6 +10,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EnvironmentSetting.h"
 #include "engine/core/Log.h"
 #include "engine/crash/CrashAgent.h"
 #include "src/launch/Config.h"
@@ -50,8 +51,7 @@ long long SystemMemoryMegabytes() {
 void BuglySDK::RegisterBuglySDK() { eng::ComponentRegistry::Instance().Register<BuglySDK>("BuglySDK"); }
 
 std::string BuglySDK::BuglyAppID() {
-    const char* fromEnvironment = std::getenv("THIMBRA_BUGLY_APP_ID");
-    return fromEnvironment && *fromEnvironment ? fromEnvironment : THIMBRA_BUGLY_APP_ID;
+    return eng::EnvironmentSetting("THIMBRA_BUGLY_APP_ID", THIMBRA_BUGLY_APP_ID);
 }
 
 bool BuglySDK::IsValidAppId(const std::string& appId) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/EnvironmentSetting.h"
 #include "src/assetbundles/AssetBundleUtility.h"
 #include "src/launch/Xxtea.h"
 #include "src/net/Logger.h"
@@ -35,10 +36,7 @@ const bind::PatchSlot kPatchCustomLoader("LuaManager", "CustomLoader");
 }  // namespace
 
 std::string LuaManager::luaKey() {
-    if (const char* fromEnvironment = std::getenv(kScriptKeySetting); fromEnvironment && *fromEnvironment) {
-        return fromEnvironment;
-    }
-    return THIMBRA_SCRIPT_KEY_BUILD_SETTING;
+    return eng::EnvironmentSetting(kScriptKeySetting, THIMBRA_SCRIPT_KEY_BUILD_SETTING);
 }
 
 std::string LuaManager::FormatScriptException(const bind::ScriptError& error) {

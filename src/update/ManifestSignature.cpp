@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/core/EnvironmentSetting.h"
 #include "src/launch/GameUtility.h"
 
 namespace thimbra {
@@ -50,11 +51,6 @@ std::string WritePem(EVP_PKEY* key, KeyKind kind) {
     char* data = nullptr;
     const long size = BIO_get_mem_data(bio.get(), &data);
     return std::string(data, static_cast<std::size_t>(size));
-}
-
-const char* Setting(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value ? value : nullptr;
 }
 
 }  // namespace
@@ -102,10 +98,10 @@ bool ManifestSignature::Verify(std::string_view message, std::string_view signat
 }
 
 std::string ManifestSignature::PublicKeyFromSettings() {
-    if (const char* pem = Setting(kPublicKeySetting)) return pem;
-    const char* file = Setting(kPublicKeyFileSetting);
-    if (!file && *THIMBRA_MANIFEST_PUBLIC_KEY_FILE_BUILD_SETTING) file = THIMBRA_MANIFEST_PUBLIC_KEY_FILE_BUILD_SETTING;
-    if (!file) return {};
+    if (std::string pem = eng::EnvironmentSetting(kPublicKeySetting); !pem.empty()) return pem;
+    const std::string file =
+        eng::EnvironmentSetting(kPublicKeyFileSetting, THIMBRA_MANIFEST_PUBLIC_KEY_FILE_BUILD_SETTING);
+    if (file.empty()) return {};
     return GameUtility::SafeReadAllText(file).value_or(std::string());
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EnvironmentSetting.h"
 
 #ifndef THIMBRA_START_UP_BASE_URL
 #define THIMBRA_START_UP_BASE_URL ""
@@ -24,11 +25,6 @@ namespace thimbra {
 
 namespace {
 
-std::string FromEnvironment(const char* name, const char* buildDefault) {
-    const char* value = std::getenv(name);
-    return value && *value ? std::string(value) : std::string(buildDefault);
-}
-
 std::optional<UrlConfiguration>& ConfigurationSlot() {
     static std::optional<UrlConfiguration> configuration;
     return configuration;
@@ -38,10 +34,10 @@ std::optional<UrlConfiguration>& ConfigurationSlot() {
 
 UrlConfiguration UrlConfiguration::FromBuildAndEnvironment() {
     UrlConfiguration configuration;
-    configuration.startUpBaseUrl = FromEnvironment("THIMBRA_START_UP_BASE_URL", THIMBRA_START_UP_BASE_URL);
-    configuration.testPath = FromEnvironment("THIMBRA_START_UP_TEST_PATH", THIMBRA_START_UP_TEST_PATH);
-    configuration.releasePath = FromEnvironment("THIMBRA_START_UP_RELEASE_PATH", THIMBRA_START_UP_RELEASE_PATH);
-    configuration.reportErrorUrl = FromEnvironment("THIMBRA_REPORT_ERROR_URL", THIMBRA_REPORT_ERROR_URL);
+    configuration.startUpBaseUrl = eng::EnvironmentSetting("THIMBRA_START_UP_BASE_URL", THIMBRA_START_UP_BASE_URL);
+    configuration.testPath = eng::EnvironmentSetting("THIMBRA_START_UP_TEST_PATH", THIMBRA_START_UP_TEST_PATH);
+    configuration.releasePath = eng::EnvironmentSetting("THIMBRA_START_UP_RELEASE_PATH", THIMBRA_START_UP_RELEASE_PATH);
+    configuration.reportErrorUrl = eng::EnvironmentSetting("THIMBRA_REPORT_ERROR_URL", THIMBRA_REPORT_ERROR_URL);
     return configuration;
 }
 
