@@ -73,7 +73,9 @@ RoutineState& RoutineScheduler::Add(std::coroutine_handle<Routine::promise_type>
     state->id = nextId_++;
     state->handle = handle;
     state->owner = owner;
+    state->ownerKey = owner;
     state->hasOwner = owner != nullptr;
+    if (owner) ++ownedCounts_[owner];
     state->name = std::move(name);
     handle.promise().state = state.get();
     routines_.push_back(std::move(state));
@@ -87,8 +89,9 @@ RoutineId RoutineScheduler::Start(Routine routine, Component* owner, std::string
     ++passDepth_;
     Resume(state);
     --passDepth_;
+    const bool running = !state.stopped;  // read before compacting, which may free the state
     Compact();
-    return IsRunning(id) ? id : 0;
+    return running ? id : 0;
 }
 
 RoutineState& RoutineScheduler::StartChild(std::coroutine_handle<Routine::promise_type> child, RoutineState& parent) {
@@ -175,6 +178,7 @@ void RoutineScheduler::StopNamed(const Component* owner, const std::string& name
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
+    if (!ownedCounts_.contains(owner)) return;
     for (auto& state : routines_) {
         if (state->hasOwner && state->owner.Get() == owner) StopState(*state);
     }
@@ -244,8 +248,12 @@ void RoutineScheduler::ResumeEndOfFramePass() {
 
 void RoutineScheduler::Compact() {
     if (passDepth_ > 0) return;
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& state) {
+    std::erase_if(routines_, [this](const std::unique_ptr<RoutineState>& state) {
         if (!state->stopped) return false;
+        if (state->ownerKey) {
+            auto owned = ownedCounts_.find(state->ownerKey);
+            if (--owned->second == 0) ownedCounts_.erase(owned);
+        }
         if (state->handle) state->handle.destroy();
         return true;
     });

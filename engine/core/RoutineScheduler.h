@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -17,6 +18,7 @@ struct RoutineState {
     RoutineId id = 0;
     std::coroutine_handle<Routine::promise_type> handle;
     Ref<Component> owner;
+    const Component* ownerKey = nullptr;  // the owner as it was at the start, for the per-owner count
     bool hasOwner = false;
     std::string name;
     RoutineWait wait;
@@ -63,6 +65,9 @@ private:
 
     const Clock& clock_;
     std::vector<std::unique_ptr<RoutineState>> routines_;
+    // Routines held per owner (until they are compacted away), so that stopping the routines of a component
+    // that has none, as every destroyed or deactivated component does, costs no walk over all routines.
+    std::unordered_map<const Component*, int> ownedCounts_;
     RoutineId nextId_ = 1;
     int passDepth_ = 0;
 };
