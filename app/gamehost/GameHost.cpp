@@ -9,6 +9,7 @@
 
 #include "app/gamehost/DataFolder.h"
 #include "app/gamehost/MainJobMonitor.h"
+#include "engine/assets/FileIo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/crash/CrashAgent.h"
@@ -199,19 +200,9 @@ bool GameHost::WriteReport(std::int64_t frames, double seconds) const {
         {"tipsAnswered", tipsAnswered_},
         {"errorsLogged", loggedErrors_},
     };
-    const std::string temporary = options_.reportFile + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::trunc);
-        file << report.dump(2) << '\n';
-        if (!file) {
-            eng::Log::Error("gamehost: cannot write the report to '" + options_.reportFile + "'");
-            return false;
-        }
-    }
-    std::error_code failure;
-    std::filesystem::rename(temporary, options_.reportFile, failure);
-    if (failure) {
-        eng::Log::Error("gamehost: cannot write the report to '" + options_.reportFile + "': " + failure.message());
+    std::string error;
+    if (!eng::WriteFileAtomically(options_.reportFile, report.dump(2) + "\n", &error)) {
+        eng::Log::Error("gamehost: cannot write the report: " + error);
         return false;
     }
     return true;

@@ -85,7 +85,7 @@ bool ReadOpenedFile(const std::filesystem::path& path, const std::function<bool(
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
     static std::atomic<unsigned> counter{0};
     std::filesystem::path temporary = path;
-    temporary += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1));
+    temporary += kAtomicWriteInfix + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1));
     return temporary;
 }
 

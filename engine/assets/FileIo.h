@@ -1,5 +1,5 @@
 #pragma once
-// Whole-file reads and crash-safe whole-file writes for bundle and manifest files.
+// Whole-file reads and crash-safe whole-file writes (bundles, manifests, downloads, reports).
 
 #include <filesystem>
 #include <functional>
@@ -21,5 +21,7 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
 // readers (and a restart after a crash) see either the old file or the complete new one, never a half-written one.
 // On failure the temporary file is removed and `path` is left as it was.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error);
+// Part of the temporary file's name ("<path>.tmp.<process>.<n>"), for tests that check none is left behind.
+inline constexpr const char* kAtomicWriteInfix = ".tmp.";
 
 }  // namespace eng

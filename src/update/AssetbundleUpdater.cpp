@@ -6,6 +6,7 @@
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/ContentHash.h"
+#include "engine/assets/FileIo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -65,21 +66,14 @@ T* FindUnder(eng::SceneObject& owner, const char* path) {
     return found ? found->Owner().GetComponent<T>() : nullptr;
 }
 
-// Writes beside the final name and renames, so no partly written bundle is ever visible under its name.
+// Through a synced temporary file and a rename, so no partly written bundle is ever visible under its name.
 bool WriteInPlace(const std::string& path, std::string_view bytes) {
-    const std::string partial = path + AssetbundleUpdater::kPartialSuffix;
-    if (!GameUtility::SafeWriteAllBytes(partial, bytes)) {
-        GameUtility::SafeDeleteFile(partial);
-        return false;
-    }
-    std::error_code failure;
-    std::filesystem::rename(partial, path, failure);
-    if (failure) {
-        Logger::LogError("Cannot move the downloaded file into place: {0} ({1})", path, failure.message());
-        GameUtility::SafeDeleteFile(partial);
-        return false;
-    }
-    return true;
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    std::string error;
+    if (eng::WriteFileAtomically(path, bytes, &error)) return true;
+    Logger::LogError("Cannot write the downloaded file into place: {0}", error);
+    return false;
 }
 
 }  // namespace

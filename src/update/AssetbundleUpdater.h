@@ -48,7 +48,6 @@ public:
     static constexpr const char* kStatusTextPath = "content/m_loading_desc";
     static constexpr const char* kProgressBarPath = "content/slider_bar";
     // Suffix of a bundle file while it is being written.
-    static constexpr const char* kPartialSuffix = ".download";
 
     // The public key (PEM) that server manifests must be signed with; without one no update is accepted.
     static void SetManifestPublicKey(std::string publicKeyPem) { manifestPublicKey_ = std::move(publicKeyPem); }

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/assets/FileIo.h"
 #include "tests/support/TempDir.h"
 #include "tools/contentserver/ContentServer.h"
 
@@ -100,7 +101,7 @@ TEST_F(MainJobTest, FirstRunDownloadsTheNewerResourcesAndTheSecondFindsNothingTo
     EXPECT_EQ(thimbra::test::TempDir::Read(Persistent("battle/prefabs.assetbundle")),
               thimbra::test::TempDir::Read(kDemoServer / "AssetBundles" / "battle" / "prefabs.assetbundle"));
     for (const auto& entry : fs::recursive_directory_iterator(data.Path())) {
-        EXPECT_NE(entry.path().extension(), ".download") << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find(eng::kAtomicWriteInfix), std::string::npos) << entry.path();
     }
 
     const HostRun second = RunHost("");
@@ -212,7 +213,9 @@ TEST_F(MainJobTest, ABundleThatCannotBeHadFailsTheUpdateAndKeepsTheInstalledVers
         EXPECT_NE(run.report["errorsLogged"].dump().find(c.logged), std::string::npos) << run.report.dump(2);
         EXPECT_EQ(thimbra::test::TempDir::Read(Persistent("res_version.bytes")), "1.0.0");
         EXPECT_FALSE(fs::exists(Persistent("lua.assetbundle")));
-        EXPECT_FALSE(fs::exists(Persistent("lua.assetbundle.download")));
+        for (const auto& entry : fs::recursive_directory_iterator(data.Path())) {
+            EXPECT_EQ(entry.path().filename().string().find(eng::kAtomicWriteInfix), std::string::npos) << entry.path();
+        }
         EXPECT_FALSE(fs::exists(Persistent("AssetBundles")));
     }
 }
