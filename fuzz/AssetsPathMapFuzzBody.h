@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "src/assetbundles/AssetsPathMapping.h"
-#include "src/net/Logger.h"
+#include "src/base/Logger.h"
 
 namespace thimbra::fuzz {
 

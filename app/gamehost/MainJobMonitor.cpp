@@ -10,7 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "src/update/AssetbundleUpdater.h"
+#include "src/update/flow/AssetbundleUpdater.h"
 #include "src/update/UINoticeTip.h"
 
 namespace thimbra::host {

@@ -7,10 +7,7 @@
 #include "app/gamehost/DataFolder.h"
 #include "app/gamehost/GameHost.h"
 #include "app/gamehost/ScriptRunner.h"
-#include "src/battle/bullets/BattleScriptBindings.h"
-#include "src/launch/GameLaunchBindings.h"
-#include "src/platform/PlatformBindings.h"
-#include "src/update/UpdateBindings.h"
+#include "src/launch/GameScripting.h"
 
 namespace {
 
@@ -69,10 +66,7 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
     if (script.snapshotEvery > 0 && script.snapshotDir.empty()) script.snapshotDir = "snapshots";
-    thimbra::AddBattleScriptBindings();
-    thimbra::AddUpdateScriptBindings();
-    thimbra::AddPlatformScriptBindings();
-    thimbra::AddGameLaunchScriptBindings();
+    thimbra::SetUpGameScripting();
 
     if (!script.scriptFile.empty()) {
         if (app.count("--frames") > 0) script.frames = options.frames;

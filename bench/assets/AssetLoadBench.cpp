@@ -18,7 +18,7 @@
 #include "engine/core/Engine.h"
 #include "src/assetbundles/AssetBundleManager.h"
 #include "src/assetbundles/BaseAssetAsyncLoader.h"
-#include "src/net/Logger.h"
+#include "src/base/Logger.h"
 #include "tests/src/assetbundles/BundleFiles.h"
 
 namespace {

@@ -13,13 +13,13 @@
 #include "src/battle/BattleData.h"
 #include "src/battle/Layer.h"
 #include "src/battle/RaycastHitPool.h"
-#include "src/battle/bullets/BattleScriptBindings.h"
+#include "src/battle/bullets/BulletBindings.h"
 #include "src/battle/bullets/BulletComponents.h"
 #include "src/battle/bullets/BulletScript.h"
 #include "src/battle/pawns/PawnScript.h"
-#include "src/scripting/ScriptBindings.h"
-#include "src/scripting/bind/ClassBuilder.h"
-#include "src/scripting/bind/LuaEnv.h"
+#include "engine/script/ScriptBindings.h"
+#include "engine/script/ClassBuilder.h"
+#include "engine/script/LuaEnv.h"
 
 namespace thimbra {
 namespace {
@@ -136,15 +136,15 @@ BENCHMARK(BM_SameSweepsDirect)->Unit(benchmark::kMillisecond);
 
 // As BM_BattleFrame with one Lua listener on every bullet's onHit, added through the binding layer.
 void BM_BattleFrameWithScriptListeners(benchmark::State& state) {
-    AddBattleScriptBindings();
+    AddBulletScriptBindings();
     Battle battle;
-    bind::LuaEnv env(luaL_newstate());
-    ScriptBindings::ApplyAll(env.Bindings());
+    eng::bind::LuaEnv env(luaL_newstate());
+    eng::bind::ScriptBindings::ApplyAll(env.Bindings());
     env.DoString("hits = 0; function OnHit(info) hits = hits + 1 end", "=bench");
     lua_getglobal(env.State(), "OnHit");
-    const bind::FunctionRef onHit(env.State(), -1);
+    const eng::bind::FunctionRef onHit(env.State(), -1);
     lua_pop(env.State(), 1);
-    for (BulletScript* bullet : battle.bullets) bind::AddScriptListener(bullet->onHit, onHit);
+    for (BulletScript* bullet : battle.bullets) eng::bind::AddScriptListener(bullet->onHit, onHit);
     battle.engine.StepFrame(kDt);
     const auto before = bench::AllocationCount();
     for (auto _ : state) battle.engine.StepFrame(kDt);

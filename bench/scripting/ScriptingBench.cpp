@@ -6,14 +6,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/SceneObject.h"
-#include "src/scripting/bind/ClassBuilder.h"
-#include "src/scripting/bind/LuaEnv.h"
-#include "src/scripting/bind/PatchSlot.h"
+#include "engine/script/ClassBuilder.h"
+#include "engine/script/LuaEnv.h"
+#include "engine/script/PatchSlot.h"
 
 // What a script developer pays for the binding, each against the bare Lua C API doing the same work.
 namespace {
 
-const thimbra::bind::PatchSlot kPatchScaled("Gauge", "Scaled");
+const eng::bind::PatchSlot kPatchScaled("Gauge", "Scaled");
 
 class Gauge : public eng::Component {
 public:
@@ -30,18 +30,18 @@ public:
 
 struct BenchWorld {
     eng::Engine engine;
-    thimbra::bind::LuaEnv env{luaL_newstate()};
+    eng::bind::LuaEnv env{luaL_newstate()};
     Gauge* gauge = nullptr;
 
     BenchWorld() {
-        thimbra::bind::ClassBuilder<eng::Component>(env.Bindings(), "Component");
-        thimbra::bind::ClassBuilder<Gauge>(env.Bindings(), "Gauge")
+        eng::bind::ClassBuilder<eng::Component>(env.Bindings(), "Component");
+        eng::bind::ClassBuilder<Gauge>(env.Bindings(), "Gauge")
             .Base<eng::Component>()
             .Method("Add", &Gauge::Add)
             .Event("onChanged", &Gauge::onChanged);
         gauge = &eng::SceneObject::Create("gauge").AddComponent<Gauge>();
         lua_State* state = env.State();
-        thimbra::bind::Convert<Gauge*>::Push(state, gauge);
+        eng::bind::Convert<Gauge*>::Push(state, gauge);
         lua_setglobal(state, "gauge");
         Run("total = 0; function listener(v) total = total + v end");
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/web/AtomicFileWriter.h"
+#include "engine/core/AtomicFileWriter.h"
 #include "engine/web/WebRequestOptions.h"
 
 #include <curl/curl.h>

@@ -1,16 +1,16 @@
 #include "src/assetbundles/AssetAsyncLoader.h"
 
 #include "src/assetbundles/AssetBundleManager.h"
-#include "src/scripting/bind/PatchSlot.h"
+#include "engine/script/PatchSlot.h"
 
 namespace thimbra {
 
 namespace {
 
-const bind::PatchSlot kPatchInit("AssetAsyncLoader", "Init");
-const bind::PatchSlot kPatchUpdate("AssetAsyncLoader", "Update");
-const bind::PatchSlot kPatchProgress("AssetAsyncLoader", "Progress");
-const bind::PatchSlot kPatchDispose("AssetAsyncLoader", "Dispose");
+const eng::bind::PatchSlot kPatchInit("AssetAsyncLoader", "Init");
+const eng::bind::PatchSlot kPatchUpdate("AssetAsyncLoader", "Update");
+const eng::bind::PatchSlot kPatchProgress("AssetAsyncLoader", "Progress");
+const eng::bind::PatchSlot kPatchDispose("AssetAsyncLoader", "Dispose");
 
 }  // namespace
 

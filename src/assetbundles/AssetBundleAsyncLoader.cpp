@@ -8,18 +8,18 @@
 #include "engine/core/Engine.h"
 #include "src/assetbundles/AssetBundleManager.h"
 #include "src/assetbundles/ResourceWebRequester.h"
-#include "src/net/Logger.h"
-#include "src/scripting/bind/PatchSlot.h"
+#include "src/base/Logger.h"
+#include "engine/script/PatchSlot.h"
 
 namespace thimbra {
 
 namespace {
 
-const bind::PatchSlot kPatchInit("AssetBundleAsyncLoader", "Init");
-const bind::PatchSlot kPatchUpdate("AssetBundleAsyncLoader", "Update");
-const bind::PatchSlot kPatchOnBundleRequestFailed("AssetBundleAsyncLoader", "OnBundleRequestFailed");
-const bind::PatchSlot kPatchProgress("AssetBundleAsyncLoader", "Progress");
-const bind::PatchSlot kPatchDispose("AssetBundleAsyncLoader", "Dispose");
+const eng::bind::PatchSlot kPatchInit("AssetBundleAsyncLoader", "Init");
+const eng::bind::PatchSlot kPatchUpdate("AssetBundleAsyncLoader", "Update");
+const eng::bind::PatchSlot kPatchOnBundleRequestFailed("AssetBundleAsyncLoader", "OnBundleRequestFailed");
+const eng::bind::PatchSlot kPatchProgress("AssetBundleAsyncLoader", "Progress");
+const eng::bind::PatchSlot kPatchDispose("AssetBundleAsyncLoader", "Dispose");
 
 }  // namespace
 

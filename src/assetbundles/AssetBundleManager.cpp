@@ -8,43 +8,43 @@
 #include "src/assetbundles/AssetBundleAsyncLoader.h"
 #include "src/assetbundles/AssetBundleUtility.h"
 #include "src/assetbundles/ResourceWebRequester.h"
-#include "src/net/Logger.h"
-#include "src/scripting/bind/PatchSlot.h"
+#include "src/base/Logger.h"
+#include "engine/script/PatchSlot.h"
 
 namespace thimbra {
 
 namespace {
 
-const bind::PatchSlot kPatchInitialize("AssetBundleManager", "Initialize");
-const bind::PatchSlot kPatchCleanup("AssetBundleManager", "Cleanup");
-const bind::PatchSlot kPatchIsProsessRunning("AssetBundleManager", "IsProsessRunning");
-const bind::PatchSlot kPatchSetAssetBundleResident("AssetBundleManager", "SetAssetBundleResident");
-const bind::PatchSlot kPatchIsAssetBundleResident("AssetBundleManager", "IsAssetBundleResident");
-const bind::PatchSlot kPatchIsAssetBundleLoaded("AssetBundleManager", "IsAssetBundleLoaded");
-const bind::PatchSlot kPatchAddAssetBundleCache("AssetBundleManager", "AddAssetBundleCache");
-const bind::PatchSlot kPatchRemoveAssetBundleCache("AssetBundleManager", "RemoveAssetBundleCache");
-const bind::PatchSlot kPatchIsAssetLoaded("AssetBundleManager", "IsAssetLoaded");
-const bind::PatchSlot kPatchAddAssetCache("AssetBundleManager", "AddAssetCache");
-const bind::PatchSlot kPatchClearAssetsCacheByName("AssetBundleManager", "ClearAssetsCacheByName");
-const bind::PatchSlot kPatchClearAssetsCache("AssetBundleManager", "ClearAssetsCache");
-const bind::PatchSlot kPatchAddAssetbundleAssetsCache("AssetBundleManager", "AddAssetbundleAssetsCache");
-const bind::PatchSlot kPatchGetAssetBundleAsyncCreater("AssetBundleManager", "GetAssetBundleAsyncCreater");
-const bind::PatchSlot kPatchGetReferenceCount("AssetBundleManager", "GetReferenceCount");
-const bind::PatchSlot kPatchIncreaseReferenceCount("AssetBundleManager", "IncreaseReferenceCount");
-const bind::PatchSlot kPatchDecreaseReferenceCount("AssetBundleManager", "DecreaseReferenceCount");
-const bind::PatchSlot kPatchLoadAssetAsync("AssetBundleManager", "LoadAssetAsync");
-const bind::PatchSlot kPatchLoadAssetBundleAsync("AssetBundleManager", "LoadAssetBundleAsync");
-const bind::PatchSlot kPatchCreateAssetBundleAsync("AssetBundleManager", "CreateAssetBundleAsync");
-const bind::PatchSlot kPatchRequestAssetFileAsync("AssetBundleManager", "RequestAssetFileAsync");
-const bind::PatchSlot kPatchRequestAssetBundleAsync("AssetBundleManager", "RequestAssetBundleAsync");
-const bind::PatchSlot kPatchDownloadAssetFileAsync("AssetBundleManager", "DownloadAssetFileAsync");
-const bind::PatchSlot kPatchDownloadAssetBundleAsync("AssetBundleManager", "DownloadAssetBundleAsync");
-const bind::PatchSlot kPatchDownloadWebResourceAsync("AssetBundleManager", "DownloadWebResourceAsync");
-const bind::PatchSlot kPatchMapAssetPath("AssetBundleManager", "MapAssetPath");
-const bind::PatchSlot kPatchUnloadAssetBundle("AssetBundleManager", "UnloadAssetBundle");
-const bind::PatchSlot kPatchUnloadUnusedAssetBundle("AssetBundleManager", "UnloadUnusedAssetBundle");
-const bind::PatchSlot kPatchUnloadAllUnusedResidentAssetBundles("AssetBundleManager", "UnloadAllUnusedResidentAssetBundles");
-const bind::PatchSlot kPatchOnFrame("AssetBundleManager", "OnFrame");
+const eng::bind::PatchSlot kPatchInitialize("AssetBundleManager", "Initialize");
+const eng::bind::PatchSlot kPatchCleanup("AssetBundleManager", "Cleanup");
+const eng::bind::PatchSlot kPatchIsProsessRunning("AssetBundleManager", "IsProsessRunning");
+const eng::bind::PatchSlot kPatchSetAssetBundleResident("AssetBundleManager", "SetAssetBundleResident");
+const eng::bind::PatchSlot kPatchIsAssetBundleResident("AssetBundleManager", "IsAssetBundleResident");
+const eng::bind::PatchSlot kPatchIsAssetBundleLoaded("AssetBundleManager", "IsAssetBundleLoaded");
+const eng::bind::PatchSlot kPatchAddAssetBundleCache("AssetBundleManager", "AddAssetBundleCache");
+const eng::bind::PatchSlot kPatchRemoveAssetBundleCache("AssetBundleManager", "RemoveAssetBundleCache");
+const eng::bind::PatchSlot kPatchIsAssetLoaded("AssetBundleManager", "IsAssetLoaded");
+const eng::bind::PatchSlot kPatchAddAssetCache("AssetBundleManager", "AddAssetCache");
+const eng::bind::PatchSlot kPatchClearAssetsCacheByName("AssetBundleManager", "ClearAssetsCacheByName");
+const eng::bind::PatchSlot kPatchClearAssetsCache("AssetBundleManager", "ClearAssetsCache");
+const eng::bind::PatchSlot kPatchAddAssetbundleAssetsCache("AssetBundleManager", "AddAssetbundleAssetsCache");
+const eng::bind::PatchSlot kPatchGetAssetBundleAsyncCreater("AssetBundleManager", "GetAssetBundleAsyncCreater");
+const eng::bind::PatchSlot kPatchGetReferenceCount("AssetBundleManager", "GetReferenceCount");
+const eng::bind::PatchSlot kPatchIncreaseReferenceCount("AssetBundleManager", "IncreaseReferenceCount");
+const eng::bind::PatchSlot kPatchDecreaseReferenceCount("AssetBundleManager", "DecreaseReferenceCount");
+const eng::bind::PatchSlot kPatchLoadAssetAsync("AssetBundleManager", "LoadAssetAsync");
+const eng::bind::PatchSlot kPatchLoadAssetBundleAsync("AssetBundleManager", "LoadAssetBundleAsync");
+const eng::bind::PatchSlot kPatchCreateAssetBundleAsync("AssetBundleManager", "CreateAssetBundleAsync");
+const eng::bind::PatchSlot kPatchRequestAssetFileAsync("AssetBundleManager", "RequestAssetFileAsync");
+const eng::bind::PatchSlot kPatchRequestAssetBundleAsync("AssetBundleManager", "RequestAssetBundleAsync");
+const eng::bind::PatchSlot kPatchDownloadAssetFileAsync("AssetBundleManager", "DownloadAssetFileAsync");
+const eng::bind::PatchSlot kPatchDownloadAssetBundleAsync("AssetBundleManager", "DownloadAssetBundleAsync");
+const eng::bind::PatchSlot kPatchDownloadWebResourceAsync("AssetBundleManager", "DownloadWebResourceAsync");
+const eng::bind::PatchSlot kPatchMapAssetPath("AssetBundleManager", "MapAssetPath");
+const eng::bind::PatchSlot kPatchUnloadAssetBundle("AssetBundleManager", "UnloadAssetBundle");
+const eng::bind::PatchSlot kPatchUnloadUnusedAssetBundle("AssetBundleManager", "UnloadUnusedAssetBundle");
+const eng::bind::PatchSlot kPatchUnloadAllUnusedResidentAssetBundles("AssetBundleManager", "UnloadAllUnusedResidentAssetBundles");
+const eng::bind::PatchSlot kPatchOnFrame("AssetBundleManager", "OnFrame");
 
 }  // namespace
 

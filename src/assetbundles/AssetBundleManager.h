@@ -11,7 +11,7 @@
 #include "engine/core/Routine.h"
 #include "src/assetbundles/AssetsPathMapping.h"
 #include "src/assetbundles/Manifest.h"
-#include "src/launch/MonoSingleton.h"
+#include "src/base/MonoSingleton.h"
 
 namespace eng {
 class Asset;

@@ -7,25 +7,25 @@
 #include "engine/assets/AssetNaming.h"
 #include "engine/core/Engine.h"
 #include "src/assetbundles/AssetBundleConfig.h"
-#include "src/net/Logger.h"
-#include "src/scripting/bind/PatchSlot.h"
+#include "src/base/Logger.h"
+#include "engine/script/PatchSlot.h"
 
 namespace thimbra {
 
 namespace {
 
-const bind::PatchSlot kPatchGetPlatformName("AssetBundleUtility", "GetPlatformName");
-const bind::PatchSlot kPatchGetStreamingAssetsDataPath("AssetBundleUtility", "GetStreamingAssetsDataPath");
-const bind::PatchSlot kPatchGetStreamingAssetsFilePath("AssetBundleUtility", "GetStreamingAssetsFilePath");
-const bind::PatchSlot kPatchGetPersistentDataPath("AssetBundleUtility", "GetPersistentDataPath");
-const bind::PatchSlot kPatchGetPersistentFilePath("AssetBundleUtility", "GetPersistentFilePath");
-const bind::PatchSlot kPatchCheckPersistentFileExsits("AssetBundleUtility", "CheckPersistentFileExsits");
-const bind::PatchSlot kPatchGetAssetBundleFileUrl("AssetBundleUtility", "GetAssetBundleFileUrl");
-const bind::PatchSlot kPatchAssetBundlePathToAssetBundleName("AssetBundleUtility", "AssetBundlePathToAssetBundleName");
-const bind::PatchSlot kPatchPackagePathToAssetsPath("AssetBundleUtility", "PackagePathToAssetsPath");
-const bind::PatchSlot kPatchIsPackagePath("AssetBundleUtility", "IsPackagePath");
-const bind::PatchSlot kPatchAssetsPathToPackagePath("AssetBundleUtility", "AssetsPathToPackagePath");
-const bind::PatchSlot kPatchIsNameInsideRoot("AssetBundleUtility", "IsNameInsideRoot");
+const eng::bind::PatchSlot kPatchGetPlatformName("AssetBundleUtility", "GetPlatformName");
+const eng::bind::PatchSlot kPatchGetStreamingAssetsDataPath("AssetBundleUtility", "GetStreamingAssetsDataPath");
+const eng::bind::PatchSlot kPatchGetStreamingAssetsFilePath("AssetBundleUtility", "GetStreamingAssetsFilePath");
+const eng::bind::PatchSlot kPatchGetPersistentDataPath("AssetBundleUtility", "GetPersistentDataPath");
+const eng::bind::PatchSlot kPatchGetPersistentFilePath("AssetBundleUtility", "GetPersistentFilePath");
+const eng::bind::PatchSlot kPatchCheckPersistentFileExsits("AssetBundleUtility", "CheckPersistentFileExsits");
+const eng::bind::PatchSlot kPatchGetAssetBundleFileUrl("AssetBundleUtility", "GetAssetBundleFileUrl");
+const eng::bind::PatchSlot kPatchAssetBundlePathToAssetBundleName("AssetBundleUtility", "AssetBundlePathToAssetBundleName");
+const eng::bind::PatchSlot kPatchPackagePathToAssetsPath("AssetBundleUtility", "PackagePathToAssetsPath");
+const eng::bind::PatchSlot kPatchIsPackagePath("AssetBundleUtility", "IsPackagePath");
+const eng::bind::PatchSlot kPatchAssetsPathToPackagePath("AssetBundleUtility", "AssetsPathToPackagePath");
+const eng::bind::PatchSlot kPatchIsNameInsideRoot("AssetBundleUtility", "IsNameInsideRoot");
 
 }  // namespace
 

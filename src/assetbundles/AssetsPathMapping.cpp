@@ -2,16 +2,16 @@
 
 #include "src/assetbundles/AssetBundleConfig.h"
 #include "src/assetbundles/AssetBundleUtility.h"
-#include "src/net/Logger.h"
-#include "src/scripting/bind/PatchSlot.h"
+#include "src/base/Logger.h"
+#include "engine/script/PatchSlot.h"
 
 namespace thimbra {
 
 namespace {
 
-const bind::PatchSlot kPatchInitialize("AssetsPathMapping", "Initialize");
-const bind::PatchSlot kPatchMapAssetPath("AssetsPathMapping", "MapAssetPath");
-const bind::PatchSlot kPatchGetAssetBundleName("AssetsPathMapping", "GetAssetBundleName");
+const eng::bind::PatchSlot kPatchInitialize("AssetsPathMapping", "Initialize");
+const eng::bind::PatchSlot kPatchMapAssetPath("AssetsPathMapping", "MapAssetPath");
+const eng::bind::PatchSlot kPatchGetAssetBundleName("AssetsPathMapping", "GetAssetBundleName");
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;

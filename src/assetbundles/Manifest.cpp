@@ -5,23 +5,23 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/ManifestAsset.h"
 #include "src/assetbundles/AssetBundleUtility.h"
-#include "src/assetbundles/BuildUtils.h"
-#include "src/launch/GameUtility.h"
-#include "src/net/Logger.h"
-#include "src/scripting/bind/PatchSlot.h"
+#include "src/base/BuildUtils.h"
+#include "src/base/GameUtility.h"
+#include "src/base/Logger.h"
+#include "engine/script/PatchSlot.h"
 
 namespace thimbra {
 
 namespace {
 
-const bind::PatchSlot kPatchLoadFromAssetbundle("Manifest", "LoadFromAssetbundle");
-const bind::PatchSlot kPatchSaveToDiskCahce("Manifest", "SaveToDiskCahce");
-const bind::PatchSlot kPatchLength("Manifest", "Length");
-const bind::PatchSlot kPatchGetAllAssetBundleNames("Manifest", "GetAllAssetBundleNames");
-const bind::PatchSlot kPatchGetAllAssetBundlesWithVariant("Manifest", "GetAllAssetBundlesWithVariant");
-const bind::PatchSlot kPatchGetAllDependencies("Manifest", "GetAllDependencies");
-const bind::PatchSlot kPatchGetDirectDependencies("Manifest", "GetDirectDependencies");
-const bind::PatchSlot kPatchCompareTo("Manifest", "CompareTo");
+const eng::bind::PatchSlot kPatchLoadFromAssetbundle("Manifest", "LoadFromAssetbundle");
+const eng::bind::PatchSlot kPatchSaveToDiskCahce("Manifest", "SaveToDiskCahce");
+const eng::bind::PatchSlot kPatchLength("Manifest", "Length");
+const eng::bind::PatchSlot kPatchGetAllAssetBundleNames("Manifest", "GetAllAssetBundleNames");
+const eng::bind::PatchSlot kPatchGetAllAssetBundlesWithVariant("Manifest", "GetAllAssetBundlesWithVariant");
+const eng::bind::PatchSlot kPatchGetAllDependencies("Manifest", "GetAllDependencies");
+const eng::bind::PatchSlot kPatchGetDirectDependencies("Manifest", "GetDirectDependencies");
+const eng::bind::PatchSlot kPatchCompareTo("Manifest", "CompareTo");
 
 }  // namespace
 

@@ -6,19 +6,19 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/Engine.h"
 #include "engine/web/WebSystem.h"
-#include "src/net/Logger.h"
-#include "src/scripting/bind/PatchSlot.h"
+#include "src/base/Logger.h"
+#include "engine/script/PatchSlot.h"
 
 namespace thimbra {
 
 namespace {
 
-const bind::PatchSlot kPatchInit("ResourceWebRequester", "Init");
-const bind::PatchSlot kPatchStart("ResourceWebRequester", "Start");
-const bind::PatchSlot kPatchUpdate("ResourceWebRequester", "Update");
-const bind::PatchSlot kPatchProgress("ResourceWebRequester", "Progress");
-const bind::PatchSlot kPatchError("ResourceWebRequester", "error");
-const bind::PatchSlot kPatchDispose("ResourceWebRequester", "Dispose");
+const eng::bind::PatchSlot kPatchInit("ResourceWebRequester", "Init");
+const eng::bind::PatchSlot kPatchStart("ResourceWebRequester", "Start");
+const eng::bind::PatchSlot kPatchUpdate("ResourceWebRequester", "Update");
+const eng::bind::PatchSlot kPatchProgress("ResourceWebRequester", "Progress");
+const eng::bind::PatchSlot kPatchError("ResourceWebRequester", "error");
+const eng::bind::PatchSlot kPatchDispose("ResourceWebRequester", "Dispose");
 
 eng::WebClient* EngineWebClient() {
     eng::Engine* engine = eng::Engine::Current();

@@ -7,17 +7,17 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "src/battle/RaycastHitComparer.h"
-#include "src/scripting/bind/PatchSlot.h"
+#include "engine/script/PatchSlot.h"
 
 namespace thimbra {
 namespace {
 
 // Scripts may replace the queries whose arguments and result cross to Lua as values; the ones that fill a
 // caller's hit record or buffer keep their bodies.
-bind::PatchSlot kPatchCheckHitFromTo{"RaycastTool", "CheckHitFromTo"};
-bind::PatchSlot kPatchCheckHitDirection{"RaycastTool", "CheckHitDirection"};
-bind::PatchSlot kPatchCapsuleCast{"RaycastTool", "CapsuleCast"};
-bind::PatchSlot kPatchBoxCast{"RaycastTool", "BoxCast"};
+eng::bind::PatchSlot kPatchCheckHitFromTo{"RaycastTool", "CheckHitFromTo"};
+eng::bind::PatchSlot kPatchCheckHitDirection{"RaycastTool", "CheckHitDirection"};
+eng::bind::PatchSlot kPatchCapsuleCast{"RaycastTool", "CapsuleCast"};
+eng::bind::PatchSlot kPatchBoxCast{"RaycastTool", "BoxCast"};
 
 eng::PhysicsWorld& Physics() { return eng::PhysicsWorld::Of(eng::Engine::Get()); }
 

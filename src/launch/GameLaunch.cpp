@@ -11,17 +11,17 @@
 #include "src/assetbundles/AssetBundleUtility.h"
 #include "src/assetbundles/BaseAssetAsyncLoader.h"
 #include "src/assetbundles/BaseAssetBundleAsyncLoader.h"
-#include "src/assetbundles/BuildUtils.h"
+#include "src/base/BuildUtils.h"
 #include "src/assetbundles/ResourceWebRequester.h"
-#include "src/launch/GameUtility.h"
-#include "src/net/Logger.h"
+#include "src/base/GameUtility.h"
+#include "src/base/Logger.h"
 #include "src/net/LoggerHelper.h"
 #include "src/platform/ActivityBridge.h"
 #include "src/platform/ChannelManager.h"
 #include "src/platform/SDK.h"
 #include "src/scripting/LuaManager.h"
-#include "src/scripting/bind/PatchSlot.h"
-#include "src/update/AssetbundleUpdater.h"
+#include "engine/script/PatchSlot.h"
+#include "src/update/flow/AssetbundleUpdater.h"
 #include "src/update/UINoticeTip.h"
 #include "src/update/VersionFiles.h"
 
@@ -29,7 +29,7 @@ namespace thimbra {
 
 namespace {
 
-bind::PatchSlot kPatchWidthBlackAdapt{"GameLaunch", "WidthBlackAdapt"};
+eng::bind::PatchSlot kPatchWidthBlackAdapt{"GameLaunch", "WidthBlackAdapt"};
 
 // The text of a file of the installed root; the launch uses whatever text the request yields.
 eng::Routine ReadInstalledFile(const char* name, std::string& text) {

@@ -1,16 +1,17 @@
 #include "src/launch/GameLaunchBindings.h"
 
 #include "src/launch/GameLaunch.h"
-#include "src/scripting/ScriptBindings.h"
-#include "src/scripting/bind/ClassBuilder.h"
-#include "src/update/AssetbundleUpdater.h"
+#include "engine/script/ScriptBindings.h"
+#include "src/base/BaseBindings.h"
+#include "engine/script/ClassBuilder.h"
+#include "src/update/flow/AssetbundleUpdater.h"
 
 namespace thimbra {
 
 namespace {
 
-void BindGameLaunch(bind::BindingRegistry& registry) {
-    bind::ClassBuilder<GameLaunch>(registry, "GameLaunch")
+void BindGameLaunch(eng::bind::BindingRegistry& registry) {
+    eng::bind::ClassBuilder<GameLaunch>(registry, "GameLaunch")
         .Base<eng::Component>()
         .Property("updater", [](const GameLaunch& launch) { return launch.updater(); })
         .StaticFunction("WidthBlackAdapt", [] { return GameLaunch::WidthBlackAdapt(); })
@@ -18,8 +19,8 @@ void BindGameLaunch(bind::BindingRegistry& registry) {
         .Constant("noticeTipPrefabPath", std::string(GameLaunch::noticeTipPrefabPath));
 }
 
-void BindUpdater(bind::BindingRegistry& registry) {
-    bind::ClassBuilder<AssetbundleUpdater>(registry, "AssetbundleUpdater")
+void BindUpdater(eng::bind::BindingRegistry& registry) {
+    eng::bind::ClassBuilder<AssetbundleUpdater>(registry, "AssetbundleUpdater")
         .Base<eng::Component>()
         .Method("StartCheckUpdate", &AssetbundleUpdater::StartCheckUpdate)
         .Method("DownloadGame", &AssetbundleUpdater::DownloadGame)
@@ -37,7 +38,8 @@ void BindUpdater(bind::BindingRegistry& registry) {
 }  // namespace
 
 void AddGameLaunchScriptBindings() {
-    ScriptBindings::Add("game_launch", [](bind::BindingRegistry& registry) {
+    AddBaseScriptBindings();
+    eng::bind::ScriptBindings::Add("game_launch", [](eng::bind::BindingRegistry& registry) {
         BindGameLaunch(registry);
         BindUpdater(registry);
     });

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "src/net/Logger.h"
+#include "src/base/Logger.h"
 #include "src/net/MessageQueue.h"
 #include "src/net/StreamBufferPool.h"
 

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "src/net/IPv6SupportMidleware.h"
-#include "src/net/Logger.h"
+#include "src/base/Logger.h"
 #include "src/net/MessageQueue.h"
 #include "src/net/StreamBufferPool.h"
-#include "src/scripting/bind/PatchSlot.h"
+#include "engine/script/PatchSlot.h"
 
 namespace thimbra {
 
 namespace {
 
-const bind::PatchSlot kPatchSendMessage("BraskTcpNetwork", "SendMessage");
+const eng::bind::PatchSlot kPatchSendMessage("BraskTcpNetwork", "SendMessage");
 
 constexpr std::size_t kQueueCapacity = 10;
 constexpr int kLengthBytes = 4;

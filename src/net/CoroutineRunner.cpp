@@ -1,12 +1,12 @@
 #include "src/net/CoroutineRunner.h"
 
-#include "src/scripting/bind/PatchSlot.h"
+#include "engine/script/PatchSlot.h"
 
 namespace thimbra {
 
 namespace {
 
-const bind::PatchSlot kPatchYieldAndCallback("CoroutineRunner", "YieldAndCallback");
+const eng::bind::PatchSlot kPatchYieldAndCallback("CoroutineRunner", "YieldAndCallback");
 
 }  // namespace
 

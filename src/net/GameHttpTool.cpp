@@ -8,7 +8,7 @@
 
 #include "engine/core/EnvironmentSetting.h"
 #include "engine/core/Log.h"
-#include "src/net/CultureCompare.h"
+#include "src/base/CultureCompare.h"
 #include "src/net/HmacSha256.h"
 #include "src/net/HttpSender.h"
 

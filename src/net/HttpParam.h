@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "src/net/TextFormat.h"
+#include "src/base/TextFormat.h"
 
 namespace thimbra {
 

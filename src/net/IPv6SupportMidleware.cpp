@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "src/net/Logger.h"
+#include "src/base/Logger.h"
 
 namespace thimbra {
 

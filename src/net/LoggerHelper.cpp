@@ -5,19 +5,20 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "src/net/Logger.h"
+#include "src/base/Logger.h"
+#include "src/net/ErrorReport.h"
 #include "src/update/URLSetting.h"
-#include "src/scripting/bind/PatchSlot.h"
+#include "engine/script/PatchSlot.h"
 
 namespace thimbra {
 
 namespace {
 
-const bind::PatchSlot kPatchStartup("LoggerHelper", "Startup");
-const bind::PatchSlot kPatchLogToMainThread("LoggerHelper", "LogToMainThread");
-const bind::PatchSlot kPatchCheckReport("LoggerHelper", "CheckReport");
-const bind::PatchSlot kPatchDispose("LoggerHelper", "Dispose");
-const bind::PatchSlot kPatchOnFrame("LoggerHelper", "OnFrame");
+const eng::bind::PatchSlot kPatchStartup("LoggerHelper", "Startup");
+const eng::bind::PatchSlot kPatchLogToMainThread("LoggerHelper", "LogToMainThread");
+const eng::bind::PatchSlot kPatchCheckReport("LoggerHelper", "CheckReport");
+const eng::bind::PatchSlot kPatchDispose("LoggerHelper", "Dispose");
+const eng::bind::PatchSlot kPatchOnFrame("LoggerHelper", "OnFrame");
 
 // The hand-over queue is process-wide rather than per instance, so that another thread never has to reach
 // a component that the main thread may be creating or destroying.
@@ -86,6 +87,7 @@ void LoggerHelper::Dispose() {
 
 void LoggerHelper::OnCreate() {
     if (!Slot()) Slot() = this;
+    ErrorReport::Install();
     eng::Engine::Get().SurviveSceneChanges(Owner());
     frontList.reserve(kListCapacity);
 }

@@ -4,16 +4,16 @@
 #include <stdexcept>
 #include <string>
 
-#include "src/scripting/bind/PatchSlot.h"
+#include "engine/script/PatchSlot.h"
 
 namespace thimbra {
 
 namespace {
 
-const bind::PatchSlot kPatchSetMode("StreamBuffer", "SetMode");
-const bind::PatchSlot kPatchSetPosition("StreamBuffer", "SetPosition");
-const bind::PatchSlot kPatchClearBuffer("StreamBuffer", "ClearBuffer");
-const bind::PatchSlot kPatchReadInt32("StreamBuffer", "ReadInt32");
+const eng::bind::PatchSlot kPatchSetMode("StreamBuffer", "SetMode");
+const eng::bind::PatchSlot kPatchSetPosition("StreamBuffer", "SetPosition");
+const eng::bind::PatchSlot kPatchClearBuffer("StreamBuffer", "ClearBuffer");
+const eng::bind::PatchSlot kPatchReadInt32("StreamBuffer", "ReadInt32");
 
 }  // namespace
 

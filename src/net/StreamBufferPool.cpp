@@ -6,17 +6,17 @@
 #include <unordered_map>
 #include <utility>
 
-#include "src/scripting/bind/PatchSlot.h"
+#include "engine/script/PatchSlot.h"
 
 namespace thimbra {
 
 namespace {
 
-const bind::PatchSlot kPatchGetBuffer("StreamBufferPool", "GetBuffer");
-const bind::PatchSlot kPatchRecycleBuffer("StreamBufferPool", "RecycleBuffer");
-const bind::PatchSlot kPatchClear("StreamBufferPool", "Clear");
-const bind::PatchSlot kPatchPooledBufferCount("StreamBufferPool", "PooledBufferCount");
-const bind::PatchSlot kPatchPooledStreamCount("StreamBufferPool", "PooledStreamCount");
+const eng::bind::PatchSlot kPatchGetBuffer("StreamBufferPool", "GetBuffer");
+const eng::bind::PatchSlot kPatchRecycleBuffer("StreamBufferPool", "RecycleBuffer");
+const eng::bind::PatchSlot kPatchClear("StreamBufferPool", "Clear");
+const eng::bind::PatchSlot kPatchPooledBufferCount("StreamBufferPool", "PooledBufferCount");
+const eng::bind::PatchSlot kPatchPooledStreamCount("StreamBufferPool", "PooledStreamCount");
 
 template <class Item>
 struct SizedPool {

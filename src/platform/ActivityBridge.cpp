@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/java/JavaBridge.h"
-#include "src/net/Logger.h"
+#include "src/base/Logger.h"
 #include "src/platform/ThreadUtil.h"
 #include "src/platform/java_contract/JavaContract.h"
 

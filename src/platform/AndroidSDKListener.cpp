@@ -3,7 +3,7 @@
 #include "engine/java/JavaBridge.h"
 #include "src/platform/ChannelManager.h"
 #include "src/platform/java_contract/JavaContract.h"
-#include "src/update/InvariantInteger.h"
+#include "src/base/InvariantInteger.h"
 
 namespace thimbra {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "src/launch/MonoSingleton.h"
+#include "src/base/MonoSingleton.h"
 
 namespace thimbra {
 

@@ -13,8 +13,8 @@
 #include "engine/core/EnvironmentSetting.h"
 #include "engine/core/Log.h"
 #include "engine/crash/CrashAgent.h"
-#include "src/launch/Config.h"
-#include "src/net/Logger.h"
+#include "src/base/Config.h"
+#include "src/base/Logger.h"
 
 #ifndef THIMBRA_BUGLY_APP_ID
 #define THIMBRA_BUGLY_APP_ID ""

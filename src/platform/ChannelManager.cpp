@@ -1,28 +1,28 @@
 #include "src/platform/ChannelManager.h"
 
-#include "src/net/Logger.h"
+#include "src/base/Logger.h"
 #include "src/platform/AndroidSDKListener.h"
 #include "src/platform/ChannelType.h"
 #include "src/platform/TestChannel.h"
-#include "src/scripting/bind/PatchSlot.h"
+#include "engine/script/PatchSlot.h"
 
 namespace thimbra {
 
 namespace {
 
 // The operations the scripts may replace (those whose arguments can be handed to a script).
-const bind::PatchSlot kPatchInit("ChannelManager", "Init");
-const bind::PatchSlot kPatchIsInternalVersion("ChannelManager", "IsInternalVersion");
-const bind::PatchSlot kPatchGetProductName("ChannelManager", "GetProductName");
-const bind::PatchSlot kPatchIsGooglePlay("ChannelManager", "IsGooglePlay");
-const bind::PatchSlot kPatchOnInitSDKCompleted("ChannelManager", "OnInitSDKCompleted");
-const bind::PatchSlot kPatchOnDownloadGameProgressValueChange("ChannelManager", "OnDownloadGameProgressValueChange");
-const bind::PatchSlot kPatchOnDownloadGameFinished("ChannelManager", "OnDownloadGameFinished");
-const bind::PatchSlot kPatchOnInstallGameFinished("ChannelManager", "OnInstallGameFinished");
-const bind::PatchSlot kPatchOnLogin("ChannelManager", "OnLogin");
-const bind::PatchSlot kPatchOnLoginOut("ChannelManager", "OnLoginOut");
-const bind::PatchSlot kPatchOnSDKPay("ChannelManager", "OnSDKPay");
-const bind::PatchSlot kPatchDispose("ChannelManager", "Dispose");
+const eng::bind::PatchSlot kPatchInit("ChannelManager", "Init");
+const eng::bind::PatchSlot kPatchIsInternalVersion("ChannelManager", "IsInternalVersion");
+const eng::bind::PatchSlot kPatchGetProductName("ChannelManager", "GetProductName");
+const eng::bind::PatchSlot kPatchIsGooglePlay("ChannelManager", "IsGooglePlay");
+const eng::bind::PatchSlot kPatchOnInitSDKCompleted("ChannelManager", "OnInitSDKCompleted");
+const eng::bind::PatchSlot kPatchOnDownloadGameProgressValueChange("ChannelManager", "OnDownloadGameProgressValueChange");
+const eng::bind::PatchSlot kPatchOnDownloadGameFinished("ChannelManager", "OnDownloadGameFinished");
+const eng::bind::PatchSlot kPatchOnInstallGameFinished("ChannelManager", "OnInstallGameFinished");
+const eng::bind::PatchSlot kPatchOnLogin("ChannelManager", "OnLogin");
+const eng::bind::PatchSlot kPatchOnLoginOut("ChannelManager", "OnLoginOut");
+const eng::bind::PatchSlot kPatchOnSDKPay("ChannelManager", "OnSDKPay");
+const eng::bind::PatchSlot kPatchDispose("ChannelManager", "Dispose");
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "src/launch/Singleton.h"
+#include "src/base/Singleton.h"
 #include "src/platform/BaseChannel.h"
 
 namespace thimbra {

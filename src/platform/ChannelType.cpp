@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "src/update/InvariantInteger.h"
+#include "src/base/InvariantInteger.h"
 
 namespace thimbra {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "src/net/Logger.h"
+#include "src/base/Logger.h"
 #include "src/platform/JavaThreadCheckException.h"
 #include "src/platform/ThreadUtil.h"
 

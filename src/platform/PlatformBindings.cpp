@@ -3,8 +3,9 @@
 #include "src/platform/ActivityBridge.h"
 #include "src/platform/ChannelManager.h"
 #include "src/platform/DeviceUtil.h"
-#include "src/scripting/ScriptBindings.h"
-#include "src/scripting/bind/ClassBuilder.h"
+#include "engine/script/ScriptBindings.h"
+#include "src/base/BaseBindings.h"
+#include "engine/script/ClassBuilder.h"
 
 namespace thimbra {
 
@@ -12,8 +13,8 @@ namespace {
 
 using Callback = std::function<void()>;
 
-void BindChannelManager(bind::BindingRegistry& registry) {
-    bind::ClassBuilder<ChannelManager>(registry, "ChannelManager")
+void BindChannelManager(eng::bind::BindingRegistry& registry) {
+    eng::bind::ClassBuilder<ChannelManager>(registry, "ChannelManager")
         .StaticProperty("instance", []() -> ChannelManager& { return ChannelManager::instance(); })
         .Method("Init", [](ChannelManager& manager, const std::string& name) { return manager.Init(name); })
         .Method("CreateChannel", [](ChannelManager& manager, const std::string& name) {
@@ -46,8 +47,8 @@ void BindChannelManager(bind::BindingRegistry& registry) {
 }
 
 // The vibration tables cross as whole tables: read one, change it, assign it back.
-void BindJavaLayer(bind::BindingRegistry& registry) {
-    bind::ClassBuilder<ActivityBridge>(registry, "ActivityBridge")
+void BindJavaLayer(eng::bind::BindingRegistry& registry) {
+    eng::bind::ClassBuilder<ActivityBridge>(registry, "ActivityBridge")
         .StaticFunction("Vibrate", &ActivityBridge::Vibrate)
         .StaticFunction("InitRangersSDK", &ActivityBridge::InitRangersSDK)
         .StaticFunction("SentDataRangersEvent",
@@ -68,7 +69,7 @@ void BindJavaLayer(bind::BindingRegistry& registry) {
         .StaticFunction("SetVibrateTime", [](int type, int milliseconds) {
             ActivityBridge::AndroidVibrateTimes[type] = milliseconds;
         });
-    bind::ClassBuilder<DeviceUtil>(registry, "DeviceUtil")
+    eng::bind::ClassBuilder<DeviceUtil>(registry, "DeviceUtil")
         .StaticFunction("GetAndroidVersion", &DeviceUtil::GetAndroidVersion)
         .StaticFunction("GetVibrateTime", [](int type) {
             const auto found = DeviceUtil::AndroidVibrateTimes.find(type);
@@ -79,7 +80,8 @@ void BindJavaLayer(bind::BindingRegistry& registry) {
 }  // namespace
 
 void AddPlatformScriptBindings() {
-    ScriptBindings::Add("platform", [](bind::BindingRegistry& registry) {
+    AddBaseScriptBindings();
+    eng::bind::ScriptBindings::Add("platform", [](eng::bind::BindingRegistry& registry) {
         BindChannelManager(registry);
         BindJavaLayer(registry);
     });

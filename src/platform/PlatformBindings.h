@@ -2,7 +2,7 @@
 
 namespace thimbra {
 
-// Offers ChannelManager, ActivityBridge and DeviceUtil to every script environment made from now on.
+// Offers the launch helpers, ChannelManager, ActivityBridge and DeviceUtil to every script environment made from now on.
 // Call once at start-up, before the first environment.
 void AddPlatformScriptBindings();
 

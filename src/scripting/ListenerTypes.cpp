@@ -6,8 +6,8 @@
 #include <limits>
 #include <map>
 
-#include "src/net/Logger.h"
-#include "src/net/TextFormat.h"
+#include "src/base/Logger.h"
+#include "src/base/TextFormat.h"
 
 namespace thimbra {
 
@@ -217,7 +217,7 @@ bool CastValue(lua_State* state, int index, const ScriptType& type) {
     std::string error;
     if (type.convert(state, index, error)) return true;
     Logger::LogError("{0} : {1}", error,
-                     FormatText("Unknow cast type : {0}, valueObj type : {1}", type.name, bind::DescribeValue(state, index)));
+                     FormatText("Unknow cast type : {0}, valueObj type : {1}", type.name, eng::bind::DescribeValue(state, index)));
     return false;
 }
 
@@ -228,7 +228,7 @@ namespace {
 template <class... Fixed>
 struct ListenerTypeGenerator {
     // Any of five types in the first two places; the common three in the third, to keep the set small.
-    using Base = std::conditional_t<sizeof...(Fixed) < 2, std::tuple<int, float, bool, std::string, bind::ScriptRef>,
+    using Base = std::conditional_t<sizeof...(Fixed) < 2, std::tuple<int, float, bool, std::string, eng::bind::ScriptRef>,
                                     std::tuple<int, float, std::string>>;
 
     static void Generate() {

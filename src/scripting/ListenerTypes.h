@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
-#include "src/launch/TypeName.h"
+#include "src/base/TypeName.h"
 #include "src/scripting/Callback.h"
-#include "src/scripting/bind/Call.h"
-#include "src/scripting/bind/ScriptFunction.h"
+#include "engine/script/Call.h"
+#include "engine/script/ScriptFunction.h"
 
 namespace thimbra {
 
@@ -46,7 +46,7 @@ struct ListenerType {
     std::type_index type = typeid(void);
     std::vector<const ScriptType*> params;
     // A listener that calls the script function (errors in it are reported, not thrown).
-    std::shared_ptr<const void> (*fromScript)(const bind::ScriptRef& function) = nullptr;
+    std::shared_ptr<const void> (*fromScript)(const eng::bind::ScriptRef& function) = nullptr;
     // Calls every listener with the script arguments from `first` on, each cast to its parameter type;
     // throws std::runtime_error when an argument cannot be passed.
     void (*broadcastFromScript)(lua_State*, int first, int count, const std::vector<std::shared_ptr<const void>>&) = nullptr;
@@ -64,7 +64,7 @@ std::string ScriptTypeName() {
     else if constexpr (std::is_same_v<T, double>) return "double";
     else if constexpr (std::is_same_v<T, bool>) return "bool";
     else if constexpr (std::is_same_v<T, std::string>) return "string";
-    else if constexpr (std::is_same_v<T, bind::ScriptRef>) return "object";
+    else if constexpr (std::is_same_v<T, eng::bind::ScriptRef>) return "object";
     else if constexpr (std::is_same_v<T, eng::Vector3>) return "Vector3";
     else return UnqualifiedTypeName(typeid(T));
 }
@@ -92,12 +92,12 @@ void BroadcastWith(lua_State* state, int first, const std::vector<std::shared_pt
                    const std::vector<const ScriptType*>& params, std::index_sequence<I...>) {
     const int top = lua_gettop(state);
     (PushCastArgument(state, first + static_cast<int>(I), *params[I]), ...);
-    const bool fits = (bind::Convert<A>::Is(state, top + 1 + static_cast<int>(I)) && ... && true);
+    const bool fits = (eng::bind::Convert<A>::Is(state, top + 1 + static_cast<int>(I)) && ... && true);
     if (!fits) {
         lua_settop(state, top);
         throw std::runtime_error("an argument does not fit the listeners' parameter types");
     }
-    const std::tuple<A...> args{bind::Convert<A>::Get(state, top + 1 + static_cast<int>(I))...};
+    const std::tuple<A...> args{eng::bind::Convert<A>::Get(state, top + 1 + static_cast<int>(I))...};
     lua_settop(state, top);
     for (const auto& listener : listeners) {
         (*static_cast<const typename Callback<A...>::Function*>(listener.get()))(std::get<I>(args)...);
@@ -121,8 +121,8 @@ const ListenerType& ListenerTypeOf() {
         }
         made.name = name;
         made.params = {&detail::ScriptTypeOf(ScriptTypeName<A>())...};
-        made.fromScript = [](const bind::ScriptRef& function) -> std::shared_ptr<const void> {
-            return Callback<A...>([function](A... args) { bind::CallFunction<void>(function, args...); }).Target();
+        made.fromScript = [](const eng::bind::ScriptRef& function) -> std::shared_ptr<const void> {
+            return Callback<A...>([function](A... args) { eng::bind::CallFunction<void>(function, args...); }).Target();
         };
         made.broadcastFromScript = [](lua_State* state, int first, int count,
                                       const std::vector<std::shared_ptr<const void>>& listeners) {

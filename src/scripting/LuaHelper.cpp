@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "src/scripting/LuaMessenger.h"
-#include "src/scripting/bind/Convert.h"
+#include "engine/script/Convert.h"
 
 namespace thimbra {
 
@@ -42,7 +42,7 @@ void PushMethod(lua_State* state) {
         }
         return;
     }
-    if (!bind::BindingRegistry::ToBox(state, 1)) luaL_error(state, "LuaHelper: give a class or an object, not %s", luaL_typename(state, 1));
+    if (!eng::bind::BindingRegistry::ToBox(state, 1)) luaL_error(state, "LuaHelper: give a class or an object, not %s", luaL_typename(state, 1));
     lua_getfield(state, 1, methodName);
     if (!lua_isfunction(state, -1)) luaL_error(state, "LuaHelper: '%s' is not a method", methodName);
     lua_pushvalue(state, 1);
@@ -50,7 +50,7 @@ void PushMethod(lua_State* state) {
 }
 
 LuaHelper::TypeList TypesArgument(lua_State* state, int index) {
-    return bind::Convert<LuaHelper::TypeList>::Get(state, index);
+    return eng::bind::Convert<LuaHelper::TypeList>::Get(state, index);
 }
 
 }  // namespace
@@ -93,7 +93,7 @@ const ScriptType& LuaHelper::MakeGenericCallbackType(const TypeList& paramTypes)
 }
 
 int LuaHelper::CreateArrayInstance(lua_State* state) {
-    const ScriptType* type = bind::Convert<const ScriptType*>::Get(state, 1);
+    const ScriptType* type = eng::bind::Convert<const ScriptType*>::Get(state, 1);
     const lua_Integer count = luaL_checkinteger(state, 2);
     if (!type || count < 0) return luaL_error(state, "LuaHelper.CreateArrayInstance: give an element type and a count of 0 or more");
     lua_createtable(state, static_cast<int>(count), 0);
@@ -118,8 +118,8 @@ int LuaHelper::CreateActionDelegate(lua_State* state) {
 int LuaHelper::CreateCallbackDelegate(lua_State* state) {
     const ScriptType& type = MakeGenericCallbackType(TypesArgument(state, 3));
     PushMethod(state);
-    const bind::FunctionRef function(state, -1);
-    bind::Convert<LuaMessenger::Delegate>::Push(state, {type.listener, type.listener->fromScript(function)});
+    const eng::bind::FunctionRef function(state, -1);
+    eng::bind::Convert<LuaMessenger::Delegate>::Push(state, {type.listener, type.listener->fromScript(function)});
     return 1;
 }
 

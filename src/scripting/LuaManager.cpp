@@ -4,34 +4,38 @@
 #include <cstdlib>
 
 #include "engine/core/EnvironmentSetting.h"
-#include "src/assetbundles/AssetBundleUtility.h"
-#include "src/launch/Xxtea.h"
-#include "src/net/Logger.h"
-#include "src/scripting/AssetBundleScriptSource.h"
+#include "src/base/Xxtea.h"
+#include "src/base/Logger.h"
 #include "src/scripting/LuaUpdater.h"
-#include "src/scripting/ScriptBindings.h"
+#include "engine/script/ScriptBindings.h"
 #include "src/scripting/ScriptErrorLog.h"
-#include "src/scripting/bind/PatchSlot.h"
+#include "src/scripting/ScriptHostBindings.h"
+#include "engine/script/PatchSlot.h"
 
 namespace thimbra {
 
 namespace {
 
-const bind::PatchSlot kPatchInitLuaEnv("LuaManager", "InitLuaEnv");
-const bind::PatchSlot kPatchOnInit("LuaManager", "OnInit");
-const bind::PatchSlot kPatchLoadScript("LuaManager", "LoadScript");
-const bind::PatchSlot kPatchReloadScript("LuaManager", "ReloadScript");
-const bind::PatchSlot kPatchSafeDoString("LuaManager", "SafeDoString");
-const bind::PatchSlot kPatchStartHotfix("LuaManager", "StartHotfix");
-const bind::PatchSlot kPatchStopHotfix("LuaManager", "StopHotfix");
-const bind::PatchSlot kPatchStartGame("LuaManager", "StartGame");
-const bind::PatchSlot kPatchRestart("LuaManager", "Restart");
-const bind::PatchSlot kPatchDispose("LuaManager", "Dispose");
-const bind::PatchSlot kPatchCustomLoader("LuaManager", "CustomLoader");
+const eng::bind::PatchSlot kPatchInitLuaEnv("LuaManager", "InitLuaEnv");
+const eng::bind::PatchSlot kPatchOnInit("LuaManager", "OnInit");
+const eng::bind::PatchSlot kPatchLoadScript("LuaManager", "LoadScript");
+const eng::bind::PatchSlot kPatchReloadScript("LuaManager", "ReloadScript");
+const eng::bind::PatchSlot kPatchSafeDoString("LuaManager", "SafeDoString");
+const eng::bind::PatchSlot kPatchStartHotfix("LuaManager", "StartHotfix");
+const eng::bind::PatchSlot kPatchStopHotfix("LuaManager", "StopHotfix");
+const eng::bind::PatchSlot kPatchStartGame("LuaManager", "StartGame");
+const eng::bind::PatchSlot kPatchRestart("LuaManager", "Restart");
+const eng::bind::PatchSlot kPatchDispose("LuaManager", "Dispose");
+const eng::bind::PatchSlot kPatchCustomLoader("LuaManager", "CustomLoader");
 
 #ifndef THIMBRA_SCRIPT_KEY_BUILD_SETTING
 #define THIMBRA_SCRIPT_KEY_BUILD_SETTING ""
 #endif
+
+LuaManager::Packaging& DefaultPackaging() {
+    static LuaManager::Packaging packaging;
+    return packaging;
+}
 
 }  // namespace
 
@@ -39,26 +43,30 @@ std::string LuaManager::luaKey() {
     return eng::EnvironmentSetting(kScriptKeySetting, THIMBRA_SCRIPT_KEY_BUILD_SETTING);
 }
 
-std::string LuaManager::FormatScriptException(const bind::ScriptError& error) {
+std::string LuaManager::FormatScriptException(const eng::bind::ScriptError& error) {
     return kScriptExceptionPrefix + error.message + "\n" + " " + error.stackTrace;
 }
 
+void LuaManager::SetDefaultPackaging(Packaging packaging) { DefaultPackaging() = std::move(packaging); }
+
 void LuaManager::Init() {
-    assetbundleName_ = AssetBundleUtility::AssetBundlePathToAssetBundleName(luaScriptsFolder).value_or("");
-    if (!source_) source_ = std::make_shared<AssetBundleScriptSource>();
+    const Packaging& packaging = DefaultPackaging();
+    if (packaging.bundleNameOf) assetbundleName_ = packaging.bundleNameOf(luaScriptsFolder);
+    if (!source_ && packaging.makeSource) source_ = packaging.makeSource();
     InitLuaEnv();
 }
 
 void LuaManager::InitLuaEnv() {
     if (kPatchInitLuaEnv.Run(this)) return;
-    luaEnv = bind::LuaEnv::Create();
+    luaEnv = eng::bind::LuaEnv::Create();
     hasGameStart_ = false;
     if (!luaEnv) {
         Logger::LogError("InitLuaEnv null!!!");
         return;
     }
-    luaEnv->SetErrorReport([](const bind::ScriptError& error) { ScriptErrorLog::Write(FormatScriptException(error)); });
-    ScriptBindings::ApplyAll(luaEnv->Bindings());
+    luaEnv->SetErrorReport([](const eng::bind::ScriptError& error) { ScriptErrorLog::Write(FormatScriptException(error)); });
+    AddScriptHostBindings();  // the host's own classes, whatever else the application added
+    eng::bind::ScriptBindings::ApplyAll(luaEnv->Bindings());
     luaEnv->AddLoader([this](std::string& filepath) { return CustomLoader(filepath); });
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "src/launch/MonoSingleton.h"
+#include "src/base/MonoSingleton.h"
 #include "src/scripting/ScriptSource.h"
-#include "src/scripting/bind/LuaEnv.h"
+#include "engine/script/LuaEnv.h"
 
 namespace thimbra {
 
@@ -31,10 +33,18 @@ public:
     // The script key: the environment's setting, else the build's configuration; "" when neither has one.
     static std::string luaKey();
     // prefix + message + "\n" + " " + stack trace.
-    static std::string FormatScriptException(const bind::ScriptError& error);
+    static std::string FormatScriptException(const eng::bind::ScriptError& error);
 
-    // Where scripts come from: the script bundle through the resource system unless set otherwise (the
-    // script runner and tests use a folder).
+    // How scripts are packaged unless a manager is told otherwise: the resource system installs its
+    // bundle-backed source and its bundle naming rule here at start-up (the host sits below it).
+    struct Packaging {
+        std::function<std::shared_ptr<ScriptSource>()> makeSource;
+        std::function<std::string(std::string_view folder)> bundleNameOf;
+    };
+    static void SetDefaultPackaging(Packaging packaging);
+
+    // Where scripts come from: the default packaging's source unless set otherwise (the script runner and
+    // tests use a folder).
     void SetScriptSource(std::shared_ptr<ScriptSource> source) { source_ = std::move(source); }
 
     const std::string& AssetbundleName() const { return assetbundleName_; }
@@ -43,7 +53,7 @@ public:
     // Creation step: sets AssetbundleName, then InitLuaEnv.
     void Init() override;
     void InitLuaEnv();
-    bind::LuaEnv* GetLuaEnv() const { return luaEnv.get(); }
+    eng::bind::LuaEnv* GetLuaEnv() const { return luaEnv.get(); }
     void OnInit();
     void LoadScript(const std::string& scriptName);
     void ReloadScript(const std::string& scriptName);
@@ -66,7 +76,7 @@ private:
     LuaUpdater& Updater();
 
     std::string assetbundleName_;
-    std::unique_ptr<bind::LuaEnv> luaEnv;
+    std::unique_ptr<eng::bind::LuaEnv> luaEnv;
     eng::Ref<LuaUpdater> luaUpdater;
     bool hasGameStart_ = false;
     std::shared_ptr<ScriptSource> source_;

@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "src/net/Logger.h"
-#include "src/net/TextFormat.h"
+#include "src/base/Logger.h"
+#include "src/base/TextFormat.h"
 #include "src/scripting/Messenger.h"
-#include "src/scripting/bind/Convert.h"
+#include "engine/script/Convert.h"
 
 namespace thimbra {
 
@@ -20,7 +20,7 @@ std::string DescribeArguments(lua_State* state, int first, int count) {
         lua_pop(state, 1);
         if (i > 0) text += ", ";
         text += FormatText("arg" + number + " = {0}, typeof(arg" + number + ") = {1}", value,
-                           bind::DescribeValue(state, first + i));
+                           eng::bind::DescribeValue(state, first + i));
     }
     return text;
 }
@@ -33,7 +33,7 @@ LuaMessenger::TypeMap& LuaMessenger::MessageNameTypeMap() {
 }
 
 std::optional<LuaMessenger::Delegate> LuaMessenger::CreateDelegate(const std::string& eventType,
-                                                                   const bind::FunctionRef& func) {
+                                                                   const eng::bind::FunctionRef& func) {
     const auto& types = MessageNameTypeMap().types;
     const auto found = types.find(eventType);
     if (found == types.end() || !found->second || !found->second->listener) {
@@ -72,7 +72,7 @@ int LuaMessenger::Broadcast(lua_State* state) {
 }
 
 int LuaMessenger::CastType(lua_State* state) {
-    const ScriptType* type = bind::Convert<const ScriptType*>::Get(state, 1);
+    const ScriptType* type = eng::bind::Convert<const ScriptType*>::Get(state, 1);
     if (!type) return luaL_error(state, "LuaMessenger.CastType: the type is nil");
     if (!CastValue(state, 2, *type)) lua_pushnil(state);
     return 1;

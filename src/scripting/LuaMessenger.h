@@ -8,7 +8,7 @@
 #include <string>
 
 #include "src/scripting/ListenerTypes.h"
-#include "src/scripting/bind/ScriptFunction.h"
+#include "engine/script/ScriptFunction.h"
 
 namespace thimbra {
 
@@ -29,7 +29,7 @@ public:
 
     static TypeMap& MessageNameTypeMap();
     // Nullopt (with "You should register eventType : {0} first!" logged) for an event without a type.
-    static std::optional<Delegate> CreateDelegate(const std::string& eventType, const bind::FunctionRef& func);
+    static std::optional<Delegate> CreateDelegate(const std::string& eventType, const eng::bind::FunctionRef& func);
     static void AddListener(const std::string& eventType, const Delegate& handler);
     static void RemoveListener(const std::string& eventType, const Delegate& handler);
 

@@ -2,29 +2,29 @@
 
 #include "engine/core/Engine.h"
 #include "src/scripting/ScriptErrorLog.h"
-#include "src/scripting/bind/Call.h"
-#include "src/scripting/bind/PatchSlot.h"
+#include "engine/script/Call.h"
+#include "engine/script/PatchSlot.h"
 
 namespace thimbra {
 
 namespace {
 
-const bind::PatchSlot kPatchOnInit("LuaUpdater", "OnInit");
-const bind::PatchSlot kPatchRestart("LuaUpdater", "Restart");
-const bind::PatchSlot kPatchOnDispose("LuaUpdater", "OnDispose");
+const eng::bind::PatchSlot kPatchOnInit("LuaUpdater", "OnInit");
+const eng::bind::PatchSlot kPatchRestart("LuaUpdater", "Restart");
+const eng::bind::PatchSlot kPatchOnDispose("LuaUpdater", "OnDispose");
 
-void LogFailure(const char* prefix, const std::optional<bind::ScriptError>& failure) {
+void LogFailure(const char* prefix, const std::optional<eng::bind::ScriptError>& failure) {
     if (failure) ScriptErrorLog::Write(prefix + failure->message + "\n" + failure->stackTrace);
 }
 
 }  // namespace
 
-void LuaUpdater::OnInit(bind::LuaEnv* luaEnv) {
+void LuaUpdater::OnInit(eng::bind::LuaEnv* luaEnv) {
     if (kPatchOnInit.Run(this, luaEnv)) return;
     Restart(luaEnv);
 }
 
-void LuaUpdater::Restart(bind::LuaEnv* luaEnv) {
+void LuaUpdater::Restart(eng::bind::LuaEnv* luaEnv) {
     if (kPatchRestart.Run(this, luaEnv)) return;
     if (!luaEnv) {
         OnDispose();
@@ -45,16 +45,16 @@ void LuaUpdater::OnDispose() {
 void LuaUpdater::OnFrame() {
     if (!luaUpdate.IsSet()) return;
     const eng::Clock& clock = eng::Engine::Get().GetClock();
-    LogFailure("luaUpdate err : ", bind::TryCall(luaUpdate, clock.DeltaTime(), clock.UnscaledDeltaTime()));
+    LogFailure("luaUpdate err : ", eng::bind::TryCall(luaUpdate, clock.DeltaTime(), clock.UnscaledDeltaTime()));
 }
 
 void LuaUpdater::OnLateFrame() {
-    if (luaLateUpdate.IsSet()) LogFailure("luaLateUpdate err : ", bind::TryCall(luaLateUpdate));
+    if (luaLateUpdate.IsSet()) LogFailure("luaLateUpdate err : ", eng::bind::TryCall(luaLateUpdate));
 }
 
 void LuaUpdater::OnPhysicsStep() {
     if (!luaFixedUpdate.IsSet()) return;
-    LogFailure("luaFixedUpdate err : ", bind::TryCall(luaFixedUpdate, eng::Engine::Get().GetClock().FixedDeltaTime()));
+    LogFailure("luaFixedUpdate err : ", eng::bind::TryCall(luaFixedUpdate, eng::Engine::Get().GetClock().FixedDeltaTime()));
 }
 
 }  // namespace thimbra

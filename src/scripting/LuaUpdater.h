@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "src/scripting/bind/LuaEnv.h"
-#include "src/scripting/bind/ScriptFunction.h"
+#include "engine/script/LuaEnv.h"
+#include "engine/script/ScriptFunction.h"
 
 namespace thimbra {
 
@@ -13,8 +13,8 @@ namespace thimbra {
 class LuaUpdater final : public eng::Component {
 public:
     // Both read the three globals as they stand now.
-    void OnInit(bind::LuaEnv* luaEnv);
-    void Restart(bind::LuaEnv* luaEnv);
+    void OnInit(eng::bind::LuaEnv* luaEnv);
+    void Restart(eng::bind::LuaEnv* luaEnv);
     // Clears the three callables.
     void OnDispose();
 
@@ -28,9 +28,9 @@ public:
     void OnDestroy() override { OnDispose(); }
 
 private:
-    bind::ScriptRef luaUpdate;
-    bind::ScriptRef luaLateUpdate;
-    bind::ScriptRef luaFixedUpdate;
+    eng::bind::ScriptRef luaUpdate;
+    eng::bind::ScriptRef luaLateUpdate;
+    eng::bind::ScriptRef luaFixedUpdate;
 };
 
 }  // namespace thimbra

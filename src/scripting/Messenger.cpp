@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "src/net/TextFormat.h"
+#include "src/base/TextFormat.h"
 #include "src/scripting/MessengerHelper.h"
 
 namespace thimbra {

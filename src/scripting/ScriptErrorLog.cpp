@@ -1,6 +1,6 @@
 #include "src/scripting/ScriptErrorLog.h"
 
-#include "src/net/Logger.h"
+#include "src/base/Logger.h"
 
 namespace thimbra {
 

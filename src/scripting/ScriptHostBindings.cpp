@@ -1,10 +1,13 @@
-#include "src/scripting/ScriptBindings.h"
+#include "src/scripting/ScriptHostBindings.h"
+
+#include "engine/script/ScriptBindings.h"
+#include "src/base/BaseBindings.h"
 
 #include "src/scripting/LuaHelper.h"
 #include "src/scripting/LuaManager.h"
 #include "src/scripting/LuaMessenger.h"
 #include "src/scripting/LuaUpdater.h"
-#include "src/scripting/bind/ClassBuilder.h"
+#include "engine/script/ClassBuilder.h"
 
 namespace thimbra {
 
@@ -14,20 +17,20 @@ int TypeOf(lua_State* state) {
     const char* name = luaL_checkstring(state, 1);
     const ScriptType* type = ScriptType::Find(name);
     if (!type) return luaL_error(state, "typeof: unknown type '%s'", name);
-    bind::Convert<const ScriptType*>::Push(state, type);
+    eng::bind::Convert<const ScriptType*>::Push(state, type);
     return 1;
 }
 
-void BindEventBus(bind::BindingRegistry& registry) {
+void BindEventBus(eng::bind::BindingRegistry& registry) {
     RegisterScriptListenerTypes();
-    bind::ClassBuilder<ScriptType>(registry, "Type")
+    eng::bind::ClassBuilder<ScriptType>(registry, "Type")
         .Property("name", [](const ScriptType& type) { return type.name; })
         .Operator("__tostring", [](const ScriptType& type) { return type.name; });
     lua_register(registry.State(), "typeof", &TypeOf);
-    bind::ClassBuilder<LuaMessenger::Delegate>(registry, "Delegate")
+    eng::bind::ClassBuilder<LuaMessenger::Delegate>(registry, "Delegate")
         .Property("type", [](const LuaMessenger::Delegate& d) { return ScriptType::Find(d.type->name); });
     using TypeMap = LuaMessenger::TypeMap;
-    bind::ClassBuilder<TypeMap>(registry, "MessageNameTypeMap")
+    eng::bind::ClassBuilder<TypeMap>(registry, "MessageNameTypeMap")
         .Operator("__index", [](const TypeMap& map, const std::string& eventType) -> const ScriptType* {
             const auto found = map.types.find(eventType);
             return found == map.types.end() ? nullptr : found->second;
@@ -39,14 +42,14 @@ void BindEventBus(bind::BindingRegistry& registry) {
                 map.types.erase(eventType);
             }
         });
-    bind::ClassBuilder<LuaMessenger>(registry, "LuaMessenger")
+    eng::bind::ClassBuilder<LuaMessenger>(registry, "LuaMessenger")
         .StaticProperty("MessageNameTypeMap", []() -> TypeMap& { return LuaMessenger::MessageNameTypeMap(); })
         .StaticFunction("CreateDelegate", &LuaMessenger::CreateDelegate)
         .StaticFunction("AddListener", &LuaMessenger::AddListener)
         .StaticFunction("RemoveListener", &LuaMessenger::RemoveListener)
         .RawStaticFunction("Broadcast", &LuaMessenger::Broadcast, "(string, any [, any [, any]])")
         .RawStaticFunction("CastType", &LuaMessenger::CastType, "(Type, any)");
-    bind::ClassBuilder<LuaHelper>(registry, "LuaHelper")
+    eng::bind::ClassBuilder<LuaHelper>(registry, "LuaHelper")
         .StaticFunction("AddMissingComponent", &LuaHelper::AddMissingComponent)
         .StaticFunction("MakeGenericListType", &LuaHelper::MakeGenericListType)
         .StaticFunction("MakeGenericDictionaryType", &LuaHelper::MakeGenericDictionaryType)
@@ -65,16 +68,16 @@ void BindEventBus(bind::BindingRegistry& registry) {
 
 }  // namespace
 
-void BindScriptHost(bind::BindingRegistry& registry) {
+void BindScriptHost(eng::bind::BindingRegistry& registry) {
     BindEventBus(registry);
-    bind::ClassBuilder<bind::LuaEnv>(registry, "LuaEnv")
-        .Method("Tick", [](bind::LuaEnv& env) { env.Tick(); });
-    bind::ClassBuilder<LuaUpdater>(registry, "LuaUpdater")
+    eng::bind::ClassBuilder<eng::bind::LuaEnv>(registry, "LuaEnv")
+        .Method("Tick", [](eng::bind::LuaEnv& env) { env.Tick(); });
+    eng::bind::ClassBuilder<LuaUpdater>(registry, "LuaUpdater")
         .Base<eng::Component>()
         .Method("OnInit", &LuaUpdater::OnInit)
         .Method("Restart", &LuaUpdater::Restart)
         .Method("OnDispose", &LuaUpdater::OnDispose);
-    bind::ClassBuilder<LuaManager>(registry, "LuaManager")
+    eng::bind::ClassBuilder<LuaManager>(registry, "LuaManager")
         .Base<eng::Component>()
         .Method("GetLuaEnv", &LuaManager::GetLuaEnv)
         .Method("OnInit", &LuaManager::OnInit)
@@ -95,6 +98,11 @@ void BindScriptHost(bind::BindingRegistry& registry) {
         .Constant("commonMainScriptName", std::string(LuaManager::commonMainScriptName))
         .Constant("gameMainScriptName", std::string(LuaManager::gameMainScriptName))
         .Constant("hotfixMainScriptName", std::string(LuaManager::hotfixMainScriptName));
+}
+
+void AddScriptHostBindings() {
+    AddBaseScriptBindings();
+    eng::bind::ScriptBindings::Add("script_host", BindScriptHost);
 }
 
 }  // namespace thimbra

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "engine/core/EnvironmentSetting.h"
-#include "src/launch/GameUtility.h"
+#include "src/base/GameUtility.h"
 
 namespace thimbra {
 

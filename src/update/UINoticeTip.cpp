@@ -4,17 +4,17 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "src/net/Logger.h"
-#include "src/scripting/bind/PatchSlot.h"
+#include "src/base/Logger.h"
+#include "engine/script/PatchSlot.h"
 
 namespace thimbra {
 
 namespace {
 
 // The operations the scripts may replace (those whose arguments can be handed to a script).
-const bind::PatchSlot kPatchSetUIGameObject("UINoticeTip", "UIGameObject");
-const bind::PatchSlot kPatchHideTip("UINoticeTip", "HideTip");
-const bind::PatchSlot kPatchDispose("UINoticeTip", "Dispose");
+const eng::bind::PatchSlot kPatchSetUIGameObject("UINoticeTip", "UIGameObject");
+const eng::bind::PatchSlot kPatchHideTip("UINoticeTip", "HideTip");
+const eng::bind::PatchSlot kPatchDispose("UINoticeTip", "Dispose");
 
 constexpr const char* kButtonPath = "/Button";
 constexpr const char* kCaptionPath = "/Button/m_text";

@@ -8,7 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
-#include "src/launch/MonoSingleton.h"
+#include "src/base/MonoSingleton.h"
 
 namespace eng {
 class Button;

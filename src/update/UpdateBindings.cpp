@@ -1,9 +1,10 @@
 #include "src/update/UpdateBindings.h"
 
-#include "src/scripting/ScriptBindings.h"
-#include "src/scripting/bind/ClassBuilder.h"
+#include "engine/script/ScriptBindings.h"
+#include "engine/script/ClassBuilder.h"
 #include "src/update/URLSetting.h"
 #include "src/update/UINoticeTip.h"
+#include "src/base/BaseBindings.h"
 
 namespace thimbra {
 
@@ -13,12 +14,12 @@ using Action = UINoticeTip::Action;
 
 // A plain address of URLSetting as a static property.
 template <std::string* Address>
-void BindAddress(bind::ClassBuilder<URLSetting>& builder, const char* name) {
+void BindAddress(eng::bind::ClassBuilder<URLSetting>& builder, const char* name) {
     builder.StaticProperty(name, [] { return *Address; }, [](const std::string& value) { *Address = value; });
 }
 
-void BindUrlSetting(bind::BindingRegistry& registry) {
-    bind::ClassBuilder<URLSetting> builder(registry, "URLSetting");
+void BindUrlSetting(eng::bind::BindingRegistry& registry) {
+    eng::bind::ClassBuilder<URLSetting> builder(registry, "URLSetting");
     builder.Constant("TEST_MODE_KEY", std::string(URLSetting::TEST_MODE_KEY))
         .StaticProperty("START_UP_URL", [] { return URLSetting::START_UP_URL(); });
     BindAddress<&URLSetting::SERVER_RESOURCE_URL>(builder, "SERVER_RESOURCE_URL");
@@ -29,8 +30,8 @@ void BindUrlSetting(bind::BindingRegistry& registry) {
     BindAddress<&URLSetting::NOTICE_URL>(builder, "NOTICE_URL");
 }
 
-void BindNoticeTip(bind::BindingRegistry& registry) {
-    bind::ClassBuilder<UINoticeTip>(registry, "UINoticeTip")
+void BindNoticeTip(eng::bind::BindingRegistry& registry) {
+    eng::bind::ClassBuilder<UINoticeTip>(registry, "UINoticeTip")
         .Base<eng::Component>()
         .StaticProperty("Instance", []() -> UINoticeTip& { return UINoticeTip::Instance(); })
         .StaticProperty("LastClickIndex", [] { return UINoticeTip::LastClickIndex; })
@@ -61,7 +62,8 @@ void BindNoticeTip(bind::BindingRegistry& registry) {
 }  // namespace
 
 void AddUpdateScriptBindings() {
-    ScriptBindings::Add("update", [](bind::BindingRegistry& registry) {
+    AddBaseScriptBindings();
+    eng::bind::ScriptBindings::Add("update", [](eng::bind::BindingRegistry& registry) {
         BindUrlSetting(registry);
         BindNoticeTip(registry);
     });

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "src/launch/GameUtility.h"
+#include "src/base/GameUtility.h"
 
 namespace thimbra {
 

@@ -15,8 +15,8 @@
 #include "src/assetbundles/BaseAssetAsyncLoader.h"
 #include "src/assetbundles/BaseAssetBundleAsyncLoader.h"
 #include "src/assetbundles/ResourceWebRequester.h"
-#include "src/launch/GameUtility.h"
-#include "src/launch/Xxtea.h"
+#include "src/base/GameUtility.h"
+#include "src/base/Xxtea.h"
 #include "tests/src/assetbundles/ResourceWorld.h"
 #include "tools/bundler/BundleBuilder.h"
 

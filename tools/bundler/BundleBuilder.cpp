@@ -10,7 +10,7 @@
 #include "src/assetbundles/AssetBundleConfig.h"
 #include "src/assetbundles/AssetBundleUtility.h"
 #include "src/assetbundles/AssetsPathMapping.h"
-#include "src/assetbundles/BuildUtils.h"
+#include "src/base/BuildUtils.h"
 
 namespace thimbra::bundler {
 

@@ -10,8 +10,8 @@
 #include "engine/assets/MaterialAsset.h"
 #include "engine/assets/TextureAsset.h"
 #include "src/assetbundles/AssetBundleUtility.h"
-#include "src/launch/GameUtility.h"
-#include "src/launch/Xxtea.h"
+#include "src/base/GameUtility.h"
+#include "src/base/Xxtea.h"
 
 namespace thimbra::bundler {
 

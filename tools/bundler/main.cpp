@@ -8,7 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "src/launch/GameUtility.h"
+#include "src/base/GameUtility.h"
 #include "src/update/ManifestSignature.h"
 #include "tools/bundler/BundleBuilder.h"
 #include "tools/bundler/BundleRules.h"

@@ -13,8 +13,11 @@
 #include "src/battle/bullets/DrawLineScript.h"
 #include "src/battle/bullets/LaserScript.h"
 #include "src/battle/pawns/PawnScript.h"
-#include "src/scripting/bind/ClassBuilder.h"
-#include "src/scripting/bind/RecordBuilder.h"
+#include "engine/script/ClassBuilder.h"
+#include "engine/script/RecordBuilder.h"
+#include "src/battle/bullets/BulletComponents.h"
+#include "src/battle/pawns/PawnBindings.h"
+#include "engine/script/ScriptBindings.h"
 
 namespace thimbra {
 namespace {
@@ -25,8 +28,8 @@ std::optional<eng::PhysicsHit> Found(bool hit, const eng::PhysicsHit& record) {
     return hit ? std::optional<eng::PhysicsHit>(record) : std::nullopt;
 }
 
-void BindParam(bind::BindingRegistry& registry) {
-    bind::RecordBuilder<BulletScriptParam>(registry, "BulletScriptParam")
+void BindParam(eng::bind::BindingRegistry& registry) {
+    eng::bind::RecordBuilder<BulletScriptParam>(registry, "BulletScriptParam")
         .Field("ID", &BulletScriptParam::ID)
         .Field("Radius", &BulletScriptParam::Radius)
         .Field("FlyType", &BulletScriptParam::FlyType)
@@ -45,26 +48,26 @@ void BindParam(bind::BindingRegistry& registry) {
 }
 
 template <class Fly>
-void BindFlight(bind::BindingRegistry& registry, const char* name) {
-    bind::ClassBuilder<Fly>(registry, name)
+void BindFlight(eng::bind::BindingRegistry& registry, const char* name) {
+    eng::bind::ClassBuilder<Fly>(registry, name)
         .template Base<IBulletFly>()
         .Method("Update", &Fly::Update)
         .Method("Pass", &Fly::Pass);
 }
 
-void BindFlights(bind::BindingRegistry& registry) {
-    bind::ClassBuilder<IBulletFly>(registry, "IBulletFly").Method("Update", &IBulletFly::Update).Method("Pass", &IBulletFly::Pass);
+void BindFlights(eng::bind::BindingRegistry& registry) {
+    eng::bind::ClassBuilder<IBulletFly>(registry, "IBulletFly").Method("Update", &IBulletFly::Update).Method("Pass", &IBulletFly::Pass);
     BindFlight<BulletStraightFly>(registry, "BulletStraightFly");
     BindFlight<BulletParabolicFly>(registry, "BulletParabolicFly");
     BindFlight<BulletHitSlowFly>(registry, "BulletHitSlowFly");
-    bind::ClassBuilder<BezierMaker>(registry, "BezierMaker")
+    eng::bind::ClassBuilder<BezierMaker>(registry, "BezierMaker")
         .Constructor([](const std::vector<Vector3>& points) { return BezierMaker(points); })
         .Method("Bezier", &BezierMaker::Bezier)
         .Property("Points", [](const BezierMaker& curve) { return curve.Points(); })
         .StaticFunction("Factorial", &BezierMaker::Factorial);
 }
 
-void BindHitChecks(bind::ClassBuilder<BulletScript>& builder) {
+void BindHitChecks(eng::bind::ClassBuilder<BulletScript>& builder) {
     builder.Method("GetHitOrigin", &BulletScript::GetHitOrigin)
         .Method("GetHitCheckDis", &BulletScript::GetHitCheckDis)
         .Method("CheckHit",
@@ -84,8 +87,8 @@ void BindHitChecks(bind::ClassBuilder<BulletScript>& builder) {
         });
 }
 
-void BindBullet(bind::BindingRegistry& registry) {
-    bind::ClassBuilder<BulletScript> bullet(registry, "BulletScript");
+void BindBullet(eng::bind::BindingRegistry& registry) {
+    eng::bind::ClassBuilder<BulletScript> bullet(registry, "BulletScript");
     bullet.Base<eng::Component>()
         .Event("onMoveEnd", &BulletScript::onMoveEnd)
         .Event("onHit", &BulletScript::onHit)
@@ -114,20 +117,20 @@ void BindBullet(bind::BindingRegistry& registry) {
     BindHitChecks(bullet);
 }
 
-void BindBeams(bind::BindingRegistry& registry) {
-    bind::RecordBuilder<LaserParam>(registry, "LaserParam")
+void BindBeams(eng::bind::BindingRegistry& registry) {
+    eng::bind::RecordBuilder<LaserParam>(registry, "LaserParam")
         .Field("Time", &LaserParam::Time)
         .Field("Length", &LaserParam::Length)
         .Field("Radius", &LaserParam::Radius)
         .Field("TargetLayerMask", &LaserParam::TargetLayerMask);
-    bind::RecordBuilder<DrawLineParam>(registry, "DrawLineParam")
+    eng::bind::RecordBuilder<DrawLineParam>(registry, "DrawLineParam")
         .Field("Origin", &DrawLineParam::Origin)
         .Field("Dir", &DrawLineParam::Dir)
         .Field("WaitTime", &DrawLineParam::WaitTime)
         .Field("DrawTime", &DrawLineParam::DrawTime)
         .Field("DrawDis", &DrawLineParam::DrawDis)
         .Field("TargetLayerMask", &DrawLineParam::TargetLayerMask);
-    bind::ClassBuilder<LaserScript>(registry, "LaserScript")
+    eng::bind::ClassBuilder<LaserScript>(registry, "LaserScript")
         .Base<eng::Component>()
         .Event("onMoveEnd", &LaserScript::onMoveEnd)
         .Event("onHit", &LaserScript::onHit)
@@ -137,7 +140,7 @@ void BindBeams(bind::BindingRegistry& registry) {
         })
         .Method("Dispose", &LaserScript::Dispose)
         .Property("Param", [](const LaserScript& laser) { return laser.Param(); });
-    bind::ClassBuilder<DrawLineScript>(registry, "DrawLineScript")
+    eng::bind::ClassBuilder<DrawLineScript>(registry, "DrawLineScript")
         .Base<eng::Component>()
         .Event("onMoveEnd", &DrawLineScript::onMoveEnd)
         .Event("onHit", &DrawLineScript::onHit)
@@ -148,11 +151,17 @@ void BindBeams(bind::BindingRegistry& registry) {
 
 }  // namespace
 
-void BindBulletScripts(bind::BindingRegistry& registry) {
+void BindBulletScripts(eng::bind::BindingRegistry& registry) {
     BindParam(registry);
     BindFlights(registry);
     BindBullet(registry);
     BindBeams(registry);
+}
+
+void AddBulletScriptBindings() {
+    AddPawnScriptBindings();
+    RegisterBulletComponents();
+    eng::bind::ScriptBindings::Add("bullets", BindBulletScripts);
 }
 
 }  // namespace thimbra

@@ -4,12 +4,12 @@
 #include "src/battle/RaycastHitPool.h"
 #include "src/battle/bullets/BulletScript.h"
 #include "src/battle/pawns/PawnScript.h"
-#include "src/scripting/bind/PatchSlot.h"
+#include "engine/script/PatchSlot.h"
 
 namespace thimbra {
 namespace {
-bind::PatchSlot kPatchUpdate{"BulletHitSlowFly", "Update"};
-bind::PatchSlot kPatchPass{"BulletHitSlowFly", "Pass"};
+eng::bind::PatchSlot kPatchUpdate{"BulletHitSlowFly", "Update"};
+eng::bind::PatchSlot kPatchPass{"BulletHitSlowFly", "Pass"};
 constexpr int kSceneMask = 1 << Layer::Scene;
 // Within this distance of its start the bullet ignores the scene, so it can leave the one who fired it.
 constexpr float kSceneFreeDistance = 2;

@@ -5,12 +5,12 @@
 #include "src/battle/BattleData.h"
 #include "src/battle/Layer.h"
 #include "src/battle/bullets/BulletScript.h"
-#include "src/scripting/bind/PatchSlot.h"
+#include "engine/script/PatchSlot.h"
 
 namespace thimbra {
 namespace {
-bind::PatchSlot kPatchUpdate{"BulletParabolicFly", "Update"};
-bind::PatchSlot kPatchPass{"BulletParabolicFly", "Pass"};
+eng::bind::PatchSlot kPatchUpdate{"BulletParabolicFly", "Update"};
+eng::bind::PatchSlot kPatchPass{"BulletParabolicFly", "Pass"};
 constexpr int kWallMask = 1 << Layer::TileWall;
 }  // namespace
 

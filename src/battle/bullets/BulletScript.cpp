@@ -23,26 +23,26 @@
 #include "src/battle/bullets/BulletTrackFly.h"
 #include "src/battle/bullets/BulletTrackThornFly.h"
 #include "src/battle/pawns/PawnScript.h"
-#include "src/scripting/bind/PatchSlot.h"
+#include "engine/script/PatchSlot.h"
 
 namespace thimbra {
 namespace {
 
-bind::PatchSlot kPatchInit{"BulletScript", "Init"};
-bind::PatchSlot kPatchDispose{"BulletScript", "Dispose"};
-bind::PatchSlot kPatchStop{"BulletScript", "Stop"};
-bind::PatchSlot kPatchPass{"BulletScript", "Pass"};
-bind::PatchSlot kPatchReturn{"BulletScript", "Return"};
-bind::PatchSlot kPatchSetPass{"BulletScript", "SetPass"};
-bind::PatchSlot kPatchBonusPass{"BulletScript", "BonusPass"};
-bind::PatchSlot kPatchSetTrackTarget{"BulletScript", "SetTrackTarget"};
-bind::PatchSlot kPatchGetHitOrigin{"BulletScript", "GetHitOrigin"};
-bind::PatchSlot kPatchGetHitCheckDis{"BulletScript", "GetHitCheckDis"};
-bind::PatchSlot kPatchInvokeMoveEnd{"BulletScript", "InvokeMoveEnd"};
-bind::PatchSlot kPatchInvokeHit{"BulletScript", "InvokeHit"};
-bind::PatchSlot kPatchInvokeHitBullet{"BulletScript", "InvokeHitBullet"};
-bind::PatchSlot kPatchInvokePass{"BulletScript", "InvokePass"};
-bind::PatchSlot kPatchInvokeBounce{"BulletScript", "InvokeBounce"};
+eng::bind::PatchSlot kPatchInit{"BulletScript", "Init"};
+eng::bind::PatchSlot kPatchDispose{"BulletScript", "Dispose"};
+eng::bind::PatchSlot kPatchStop{"BulletScript", "Stop"};
+eng::bind::PatchSlot kPatchPass{"BulletScript", "Pass"};
+eng::bind::PatchSlot kPatchReturn{"BulletScript", "Return"};
+eng::bind::PatchSlot kPatchSetPass{"BulletScript", "SetPass"};
+eng::bind::PatchSlot kPatchBonusPass{"BulletScript", "BonusPass"};
+eng::bind::PatchSlot kPatchSetTrackTarget{"BulletScript", "SetTrackTarget"};
+eng::bind::PatchSlot kPatchGetHitOrigin{"BulletScript", "GetHitOrigin"};
+eng::bind::PatchSlot kPatchGetHitCheckDis{"BulletScript", "GetHitCheckDis"};
+eng::bind::PatchSlot kPatchInvokeMoveEnd{"BulletScript", "InvokeMoveEnd"};
+eng::bind::PatchSlot kPatchInvokeHit{"BulletScript", "InvokeHit"};
+eng::bind::PatchSlot kPatchInvokeHitBullet{"BulletScript", "InvokeHitBullet"};
+eng::bind::PatchSlot kPatchInvokePass{"BulletScript", "InvokePass"};
+eng::bind::PatchSlot kPatchInvokeBounce{"BulletScript", "InvokeBounce"};
 
 constexpr int kSceneMask = 1 << Layer::Scene;
 constexpr int kWallMask = 1 << Layer::TileWall;

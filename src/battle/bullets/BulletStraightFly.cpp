@@ -5,12 +5,12 @@
 #include "src/battle/Layer.h"
 #include "src/battle/bullets/BulletScript.h"
 #include "src/battle/pawns/PawnScript.h"
-#include "src/scripting/bind/PatchSlot.h"
+#include "engine/script/PatchSlot.h"
 
 namespace thimbra {
 namespace {
-bind::PatchSlot kPatchUpdate{"BulletStraightFly", "Update"};
-bind::PatchSlot kPatchPass{"BulletStraightFly", "Pass"};
+eng::bind::PatchSlot kPatchUpdate{"BulletStraightFly", "Update"};
+eng::bind::PatchSlot kPatchPass{"BulletStraightFly", "Pass"};
 constexpr int kWallMask = 1 << Layer::TileWall;
 }  // namespace
 

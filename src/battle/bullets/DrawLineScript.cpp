@@ -7,13 +7,13 @@
 #include "src/battle/BattleData.h"
 #include "src/battle/pawns/PawnScript.h"
 #include "src/battle/pawns/PawnTool.h"
-#include "src/net/Logger.h"
-#include "src/scripting/bind/PatchSlot.h"
+#include "src/base/Logger.h"
+#include "engine/script/PatchSlot.h"
 
 namespace thimbra {
 namespace {
-bind::PatchSlot kPatchInit{"DrawLineScript", "Init"};
-bind::PatchSlot kPatchDispose{"DrawLineScript", "Dispose"};
+eng::bind::PatchSlot kPatchInit{"DrawLineScript", "Init"};
+eng::bind::PatchSlot kPatchDispose{"DrawLineScript", "Dispose"};
 float Now() { return eng::Engine::Get().GetClock().Time(); }
 }  // namespace
 

@@ -8,12 +8,12 @@
 #include "src/battle/RaycastTool.h"
 #include "src/battle/pawns/PawnScript.h"
 #include "src/battle/pawns/PawnTool.h"
-#include "src/scripting/bind/PatchSlot.h"
+#include "engine/script/PatchSlot.h"
 
 namespace thimbra {
 namespace {
-bind::PatchSlot kPatchInit{"LaserScript", "Init"};
-bind::PatchSlot kPatchDispose{"LaserScript", "Dispose"};
+eng::bind::PatchSlot kPatchInit{"LaserScript", "Init"};
+eng::bind::PatchSlot kPatchDispose{"LaserScript", "Dispose"};
 float Now() { return eng::Engine::Get().GetClock().Time(); }
 }  // namespace
 

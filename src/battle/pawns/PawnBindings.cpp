@@ -5,14 +5,16 @@
 #include "src/battle/pawns/PawnIdleStateScript.h"
 #include "src/battle/pawns/PawnScript.h"
 #include "src/battle/pawns/PawnTool.h"
-#include "src/scripting/bind/ClassBuilder.h"
+#include "engine/script/ClassBuilder.h"
+#include "src/battle/BattleBindings.h"
+#include "engine/script/ScriptBindings.h"
 
 namespace thimbra {
 namespace {
 
 using SceneObjectRef = eng::Ref<eng::SceneObject>;
 
-void BindAttachPoints(bind::ClassBuilder<PawnScript>& builder) {
+void BindAttachPoints(eng::bind::ClassBuilder<PawnScript>& builder) {
     builder.Field("Shadow", &PawnScript::Shadow)
         .Field("FixedRotation", &PawnScript::FixedRotation)
         .Field("BossRoarMuzzle", &PawnScript::BossRoarMuzzle)
@@ -28,8 +30,8 @@ void BindAttachPoints(bind::ClassBuilder<PawnScript>& builder) {
 
 }  // namespace
 
-void BindPawnScripts(bind::BindingRegistry& registry) {
-    bind::ClassBuilder<PawnScript> pawn(registry, "PawnScript");
+void BindPawnScripts(eng::bind::BindingRegistry& registry) {
+    eng::bind::ClassBuilder<PawnScript> pawn(registry, "PawnScript");
     pawn.Base<eng::Component>()
         .Field("PawnType", &PawnScript::PawnType)
         .Field("PawnID", &PawnScript::PawnID)
@@ -62,9 +64,14 @@ void BindPawnScripts(bind::BindingRegistry& registry) {
         .Method("UseWeapon", &PawnScript::UseWeapon);
     BindAttachPoints(pawn);
 
-    bind::ClassBuilder<PawnTool>(registry, "PawnTool")
+    eng::bind::ClassBuilder<PawnTool>(registry, "PawnTool")
         .StaticFunction("GetPawnScriptFromHitNode", &PawnTool::GetPawnScriptFromHitNode);
-    bind::ClassBuilder<PawnIdleStateScript>(registry, "PawnIdleStateScript");
+    eng::bind::ClassBuilder<PawnIdleStateScript>(registry, "PawnIdleStateScript");
+}
+
+void AddPawnScriptBindings() {
+    AddBattleScriptBindings();
+    eng::bind::ScriptBindings::Add("pawns", BindPawnScripts);
 }
 
 }  // namespace thimbra

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "src/scripting/bind/BindingRegistry.h"
+#include "engine/script/BindingRegistry.h"
 
 namespace thimbra {
 
 // The pawn surface for scripts: PawnScript (fields, attach points, events, operations), PawnTool and the
-// PawnIdleStateScript hook (bound so that patches can receive it). Needs the engine surface bound first.
-void BindPawnScripts(bind::BindingRegistry& registry);
+// PawnIdleStateScript hook (bound so that patches can receive it).
+void BindPawnScripts(eng::bind::BindingRegistry& registry);
+// Adds the battle vocabulary and BindPawnScripts to every Lua environment made from now on.
+void AddPawnScriptBindings();
 
 }  // namespace thimbra

@@ -3,11 +3,11 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "src/battle/pawns/PawnScript.h"
-#include "src/scripting/bind/PatchSlot.h"
+#include "engine/script/PatchSlot.h"
 
 namespace thimbra {
 namespace {
-bind::PatchSlot kPatchOnStateEnter{"PawnIdleStateScript", "OnStateEnter"};
+eng::bind::PatchSlot kPatchOnStateEnter{"PawnIdleStateScript", "OnStateEnter"};
 }  // namespace
 
 void PawnIdleStateScript::OnStateEnter(eng::Animator& animator, const eng::AnimatorStateInfo& state) {

@@ -12,30 +12,30 @@
 #include "src/battle/pawns/PawnSkill.h"
 #include "src/battle/pawns/PawnTool.h"
 #include "src/battle/pawns/PawnWaitDeadFlash.h"
-#include "src/scripting/bind/PatchSlot.h"
+#include "engine/script/PatchSlot.h"
 
 namespace thimbra {
 namespace {
 
-bind::PatchSlot kPatchInit{"PawnScript", "Init"};
-bind::PatchSlot kPatchShowHitFlash{"PawnScript", "ShowHitFlash"};
-bind::PatchSlot kPatchShowHitFlashAndScale{"PawnScript", "ShowHitFlashAndScale"};
-bind::PatchSlot kPatchShowWaitDeadFlash{"PawnScript", "ShowWaitDeadFlash"};
-bind::PatchSlot kPatchDispose{"PawnScript", "Dispose"};
-bind::PatchSlot kPatchGetMuzzle{"PawnScript", "GetMuzzle"};
-bind::PatchSlot kPatchGetAttackPosition{"PawnScript", "GetAttackPosition"};
-bind::PatchSlot kPatchGetPosition{"PawnScript", "GetPosition"};
-bind::PatchSlot kPatchGetAttackDirection{"PawnScript", "GetAttackDirection"};
-bind::PatchSlot kPatchAnimHit{"PawnScript", "AnimHit"};
-bind::PatchSlot kPatchAnimOperate{"PawnScript", "AnimOperate"};
-bind::PatchSlot kPatchAnimMoveStart{"PawnScript", "AnimMoveStart"};
-bind::PatchSlot kPatchAnimRoar{"PawnScript", "AnimRoar"};
-bind::PatchSlot kPatchDeadDissolve{"PawnScript", "DeadDissolve"};
-bind::PatchSlot kPatchResetDeadDissolve{"PawnScript", "ResetDeadDissolve"};
-bind::PatchSlot kPatchAppearDissolve{"PawnScript", "AppearDissolve"};
-bind::PatchSlot kPatchHideShadow{"PawnScript", "HideShadow"};
-bind::PatchSlot kPatchCheckRoundHit{"PawnScript", "CheckRoundHit"};
-bind::PatchSlot kPatchUseWeapon{"PawnScript", "UseWeapon"};
+eng::bind::PatchSlot kPatchInit{"PawnScript", "Init"};
+eng::bind::PatchSlot kPatchShowHitFlash{"PawnScript", "ShowHitFlash"};
+eng::bind::PatchSlot kPatchShowHitFlashAndScale{"PawnScript", "ShowHitFlashAndScale"};
+eng::bind::PatchSlot kPatchShowWaitDeadFlash{"PawnScript", "ShowWaitDeadFlash"};
+eng::bind::PatchSlot kPatchDispose{"PawnScript", "Dispose"};
+eng::bind::PatchSlot kPatchGetMuzzle{"PawnScript", "GetMuzzle"};
+eng::bind::PatchSlot kPatchGetAttackPosition{"PawnScript", "GetAttackPosition"};
+eng::bind::PatchSlot kPatchGetPosition{"PawnScript", "GetPosition"};
+eng::bind::PatchSlot kPatchGetAttackDirection{"PawnScript", "GetAttackDirection"};
+eng::bind::PatchSlot kPatchAnimHit{"PawnScript", "AnimHit"};
+eng::bind::PatchSlot kPatchAnimOperate{"PawnScript", "AnimOperate"};
+eng::bind::PatchSlot kPatchAnimMoveStart{"PawnScript", "AnimMoveStart"};
+eng::bind::PatchSlot kPatchAnimRoar{"PawnScript", "AnimRoar"};
+eng::bind::PatchSlot kPatchDeadDissolve{"PawnScript", "DeadDissolve"};
+eng::bind::PatchSlot kPatchResetDeadDissolve{"PawnScript", "ResetDeadDissolve"};
+eng::bind::PatchSlot kPatchAppearDissolve{"PawnScript", "AppearDissolve"};
+eng::bind::PatchSlot kPatchHideShadow{"PawnScript", "HideShadow"};
+eng::bind::PatchSlot kPatchCheckRoundHit{"PawnScript", "CheckRoundHit"};
+eng::bind::PatchSlot kPatchUseWeapon{"PawnScript", "UseWeapon"};
 
 // The overlap buffer of CheckRoundHit; it grows when a query fills it, so no collider is lost.
 std::vector<eng::Collider*>& OverlapBuffer() {

@@ -10,7 +10,7 @@
 #include "engine/assets/ManifestCatalogue.h"
 #include "src/assetbundles/AssetBundleUtility.h"
 #include "src/assetbundles/AssetsPathMapping.h"
-#include "src/assetbundles/BuildUtils.h"
+#include "src/base/BuildUtils.h"
 
 namespace thimbra::test {
 

@@ -8,7 +8,7 @@
 #include "engine/assets/ManifestCatalogue.h"
 #include "src/assetbundles/AssetsPathMapping.h"
 #include "src/assetbundles/Manifest.h"
-#include "src/launch/GameUtility.h"
+#include "src/base/GameUtility.h"
 #include "tests/src/assetbundles/ResourceWorld.h"
 
 namespace thimbra {

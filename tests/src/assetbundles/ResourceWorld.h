@@ -11,7 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "src/net/Logger.h"
+#include "src/base/Logger.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/World.h"
 

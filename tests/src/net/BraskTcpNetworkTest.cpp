@@ -12,7 +12,7 @@
 
 #include "src/net/BraskTcpNetwork.h"
 #include "src/net/IPv6SupportMidleware.h"
-#include "src/net/Logger.h"
+#include "src/base/Logger.h"
 #include "tests/src/net/TcpTestPeer.h"
 
 namespace thimbra::test {

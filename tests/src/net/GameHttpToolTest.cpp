@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "src/net/CultureCompare.h"
+#include "src/base/CultureCompare.h"
 #include "src/net/GameHttpTool.h"
 #include "src/net/HttpSender.h"
 #include "tests/src/net/HttpTestServer.h"

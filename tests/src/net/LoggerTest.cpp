@@ -7,7 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/crash/CrashAgent.h"
-#include "src/net/Logger.h"
+#include "src/base/Logger.h"
+#include "src/net/ErrorReport.h"
 #include "src/net/LoggerHelper.h"
 #include "src/update/URLSetting.h"
 #include "tests/src/net/HttpTestServer.h"
@@ -94,6 +95,7 @@ TEST_F(LoggerTest, MemoryIsShownInWholeMebibytes) {
 class ErrorReportTest : public NetWorld {
 protected:
     void SetUp() override {
+        ErrorReport::Install();
         server.Routes().Post("/report", [this](const httplib::Request& request, httplib::Response& response) {
             server.Record(request);
             if (holdAnswers) std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "engine/crash/CrashAgent.h"
-#include "src/net/Logger.h"
+#include "src/base/Logger.h"
 #include "src/update/URLSetting.h"
 #include "tests/support/World.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/crash/CrashAgent.h"
-#include "src/net/Logger.h"
+#include "src/base/Logger.h"
 #include "tests/support/World.h"
 
 namespace thimbra {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "src/platform/java_contract/JavaContract.h"
-#include "src/scripting/ScriptBindings.h"
-#include "src/scripting/bind/Convert.h"
-#include "src/scripting/bind/LuaEnv.h"
+#include "engine/script/ScriptBindings.h"
+#include "engine/script/Convert.h"
+#include "engine/script/LuaEnv.h"
 #include "src/update/URLSetting.h"
 #include "src/update/UpdateBindings.h"
 #include "tests/src/platform/PlatformWorld.h"
@@ -26,8 +26,8 @@ protected:
     PlatformBindingsTest() {
         AddPlatformScriptBindings();
         AddUpdateScriptBindings();
-        env_.SetErrorReport([this](const bind::ScriptError& error) { reported_ += error.message + "\n"; });
-        ScriptBindings::ApplyAll(env_.Bindings());
+        env_.SetErrorReport([this](const eng::bind::ScriptError& error) { reported_ += error.message + "\n"; });
+        eng::bind::ScriptBindings::ApplyAll(env_.Bindings());
         eng::JavaClassDefinition activity("FakeActivity");
         activity.AddMethod(contract::kTestChannelInit, [](eng::JavaObject&, const eng::JavaArgs&) { return eng::JavaResult(); });
         bridge->DefineClass(std::move(activity));

@@ -5,7 +5,7 @@
 
 #include "engine/crash/CrashAgent.h"
 #include "engine/java/JavaBridge.h"
-#include "src/net/Logger.h"
+#include "src/base/Logger.h"
 #include "src/platform/ActivityBridge.h"
 #include "src/platform/ChannelManager.h"
 #include "src/platform/ThreadUtil.h"

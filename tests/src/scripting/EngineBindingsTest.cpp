@@ -3,10 +3,11 @@
 #include <string>
 
 #include "engine/physics/BoxCollider.h"
-#include "src/net/Logger.h"
-#include "src/scripting/ScriptBindings.h"
-#include "src/scripting/bind/Convert.h"
-#include "src/scripting/bind/LuaEnv.h"
+#include "src/base/Logger.h"
+#include "engine/script/ScriptBindings.h"
+#include "src/launch/GameScripting.h"
+#include "engine/script/Convert.h"
+#include "engine/script/LuaEnv.h"
 #include "tests/src/scripting/ScriptTestSupport.h"
 #include "tests/support/World.h"
 
@@ -17,8 +18,9 @@ namespace {
 class EngineBindingsTest : public test::WithScriptEnv<test::World> {
 protected:
     EngineBindingsTest() {
-        env_.SetErrorReport([this](const bind::ScriptError& error) { reported_ += error.message + "\n"; });
-        ScriptBindings::ApplyAll(env_.Bindings());
+        env_.SetErrorReport([this](const eng::bind::ScriptError& error) { reported_ += error.message + "\n"; });
+        SetUpGameScripting();
+        eng::bind::ScriptBindings::ApplyAll(env_.Bindings());
     }
 
 

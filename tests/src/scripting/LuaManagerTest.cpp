@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "src/launch/Xxtea.h"
-#include "src/net/Logger.h"
+#include "src/base/Xxtea.h"
+#include "src/base/Logger.h"
+#include "src/assetbundles/AssetBundleScriptSource.h"
 #include "src/scripting/LuaManager.h"
 #include "src/scripting/LuaUpdater.h"
-#include "src/scripting/bind/Convert.h"
+#include "engine/script/Convert.h"
 #include "tests/support/World.h"
 
 namespace thimbra {
@@ -61,6 +62,7 @@ protected:
     void SetUp() override {
         Logger::ResetState();
         setenv(LuaManager::kScriptKeySetting, kKey, 1);
+        UseBundleScripts();
         manager_ = &LuaManager::Instance();
         manager_->SetScriptSource(scripts_);
     }

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "engine/core/Template.h"
-#include "src/net/Logger.h"
+#include "src/base/Logger.h"
 #include "src/scripting/LuaHelper.h"
 #include "src/scripting/LuaMessenger.h"
 #include "src/scripting/Messenger.h"
-#include "src/scripting/ScriptBindings.h"
-#include "src/scripting/bind/Convert.h"
-#include "src/scripting/bind/LuaEnv.h"
+#include "engine/script/ScriptBindings.h"
+#include "src/launch/GameScripting.h"
+#include "engine/script/Convert.h"
+#include "engine/script/LuaEnv.h"
 #include "tests/support/World.h"
 
 namespace thimbra {
@@ -83,7 +84,8 @@ TEST_F(MessengerTest, ASceneLoadKeepsOnlyPermanentEvents) {
 
 class LuaMessengerTest : public MessengerTest {
 protected:
-    LuaMessengerTest() { ScriptBindings::ApplyAll(env_.Bindings()); }
+    LuaMessengerTest() { SetUpGameScripting();
+        eng::bind::ScriptBindings::ApplyAll(env_.Bindings()); }
 
     std::string Run(const std::string& chunk) { return test::RunChunk(env_, chunk); }
     template <class T>
@@ -92,7 +94,7 @@ protected:
     }
     static bool HasError(const std::string& part) { return test::LoggedErrorContains(part); }
 
-    bind::LuaEnv env_{luaL_newstate()};
+    eng::bind::LuaEnv env_{luaL_newstate()};
 };
 
 TEST_F(LuaMessengerTest, ScriptListenersAreTypedByTheMapAndBroadcastsCastTheirArguments) {

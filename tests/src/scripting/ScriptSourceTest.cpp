@@ -8,12 +8,12 @@
 
 #include "engine/assets/TextAsset.h"
 #include "src/assetbundles/AssetBundleManager.h"
-#include "src/launch/Xxtea.h"
-#include "src/net/Logger.h"
-#include "src/scripting/AssetBundleScriptSource.h"
+#include "src/base/Xxtea.h"
+#include "src/base/Logger.h"
+#include "src/assetbundles/AssetBundleScriptSource.h"
 #include "src/scripting/LuaManager.h"
 #include "src/scripting/ScriptFolder.h"
-#include "src/scripting/bind/Convert.h"
+#include "engine/script/Convert.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/World.h"
 
@@ -40,6 +40,7 @@ protected:
     void SetUp() override {
         Logger::ResetState();
         setenv(LuaManager::kScriptKeySetting, "Bundlekey4321", 1);
+        UseBundleScripts();
     }
     void TearDown() override {
         unsetenv(LuaManager::kScriptKeySetting);

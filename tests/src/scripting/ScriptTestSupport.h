@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "src/net/Logger.h"
-#include "src/scripting/bind/Convert.h"
-#include "src/scripting/bind/LuaEnv.h"
+#include "src/base/Logger.h"
+#include "engine/script/Convert.h"
+#include "engine/script/LuaEnv.h"
 
 namespace thimbra::test {
 
 // Runs a chunk in the environment; its error message, or "" when it ran.
-inline std::string RunChunk(bind::LuaEnv& env, const std::string& chunk) {
+inline std::string RunChunk(eng::bind::LuaEnv& env, const std::string& chunk) {
     const auto failure = env.DoString(chunk, "=test");
     return failure ? failure->message : "";
 }
@@ -20,7 +20,7 @@ inline std::string RunChunk(bind::LuaEnv& env, const std::string& chunk) {
 template <class T>
 T ReadGlobal(lua_State* state, const char* name) {
     lua_getglobal(state, name);
-    T value = bind::Convert<T>::Get(state, -1);
+    T value = eng::bind::Convert<T>::Get(state, -1);
     lua_pop(state, 1);
     return value;
 }
@@ -43,7 +43,7 @@ protected:
         return ReadGlobal<T>(env_.State(), name);
     }
 
-    bind::LuaEnv env_{luaL_newstate()};
+    eng::bind::LuaEnv env_{luaL_newstate()};
 };
 
 }  // namespace thimbra::test

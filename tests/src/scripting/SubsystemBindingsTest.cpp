@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "src/assetbundles/AssetsPathMapping.h"
-#include "src/launch/ColorUtil.h"
-#include "src/launch/GameUtility.h"
+#include "src/base/ColorUtil.h"
+#include "src/base/GameUtility.h"
 #include "src/net/CoroutineRunner.h"
 #include "src/net/GameHttpTool.h"
 #include "src/net/StreamBuffer.h"
 #include "src/net/StreamBufferPool.h"
-#include "src/scripting/ScriptBindings.h"
-#include "src/scripting/bind/Convert.h"
-#include "src/scripting/bind/LuaEnv.h"
+#include "engine/script/ScriptBindings.h"
+#include "src/launch/GameScripting.h"
+#include "engine/script/Convert.h"
+#include "engine/script/LuaEnv.h"
 #include "tests/src/net/HttpTestServer.h"
 #include "tests/src/net/NetWorld.h"
 #include "tests/src/net/TcpTestPeer.h"
@@ -29,8 +30,9 @@ namespace {
 class SubsystemBindingsTest : public test::WithScriptEnv<test::NetWorld> {
 protected:
     SubsystemBindingsTest() {
-        env_.SetErrorReport([this](const bind::ScriptError& error) { reported_ += error.message + "\n"; });
-        ScriptBindings::ApplyAll(env_.Bindings());
+        env_.SetErrorReport([this](const eng::bind::ScriptError& error) { reported_ += error.message + "\n"; });
+        SetUpGameScripting();
+        eng::bind::ScriptBindings::ApplyAll(env_.Bindings());
     }
 
     void SetGlobal(const char* name, const std::string& value) {

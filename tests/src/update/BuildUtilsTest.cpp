@@ -1,8 +1,8 @@
-#include "src/assetbundles/BuildUtils.h"
+#include "src/base/BuildUtils.h"
 
 #include <gtest/gtest.h>
 
-#include "src/net/Logger.h"
+#include "src/base/Logger.h"
 
 namespace thimbra {
 namespace {

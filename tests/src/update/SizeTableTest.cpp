@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "src/net/Logger.h"
-#include "src/update/AssetbundleUpdater.h"
+#include "src/base/Logger.h"
+#include "src/update/flow/AssetbundleUpdater.h"
 
 namespace thimbra {
 namespace {

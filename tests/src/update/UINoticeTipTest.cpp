@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
-#include "src/net/Logger.h"
+#include "src/base/Logger.h"
 #include "tests/support/World.h"
 
 namespace thimbra {

@@ -25,10 +25,11 @@
 #include "engine/ui/UiComponents.h"
 #include "src/assetbundles/AssetBundleManager.h"
 #include "src/launch/GameLaunch.h"
-#include "src/net/Logger.h"
+#include "src/launch/GameScripting.h"
+#include "src/base/Logger.h"
 #include "src/platform/ChannelManager.h"
 #include "src/scripting/LuaManager.h"
-#include "src/update/AssetbundleUpdater.h"
+#include "src/update/flow/AssetbundleUpdater.h"
 #include "src/update/ManifestSignature.h"
 #include "src/update/UINoticeTip.h"
 #include "src/update/URLSetting.h"
@@ -162,6 +163,7 @@ protected:
         settings.persistentDataPath = (folder.Path() / "persistent").string();
         ResetEngine(settings);
         eng::RegisterUiComponents();
+        SetUpGameScripting();
         ChannelManager::Release();
         Logger::ResetState();
         URLSetting::Reset();

@@ -6,11 +6,11 @@
 
 #include "engine/physics/CapsuleCollider.h"
 #include "src/battle/RaycastTool.h"
-#include "src/battle/bullets/BattleScriptBindings.h"
-#include "src/scripting/ScriptBindings.h"
-#include "src/scripting/bind/Convert.h"
-#include "src/scripting/bind/LuaEnv.h"
-#include "src/scripting/bind/PatchSlot.h"
+#include "src/battle/bullets/BulletBindings.h"
+#include "engine/script/ScriptBindings.h"
+#include "engine/script/Convert.h"
+#include "engine/script/LuaEnv.h"
+#include "engine/script/PatchSlot.h"
 #include "tests/src/battle/bullets/BattleRoom.h"
 
 namespace thimbra {
@@ -20,11 +20,11 @@ namespace {
 class BattleBindingsTest : public test::WithScriptEnv<test::BattleRoom> {
 protected:
     BattleBindingsTest() {
-        AddBattleScriptBindings();
-        ScriptBindings::ApplyAll(env_.Bindings());
-        bind::InstallPatchTable(env_.State());
+        AddBulletScriptBindings();
+        eng::bind::ScriptBindings::ApplyAll(env_.Bindings());
+        eng::bind::InstallPatchTable(env_.State());
     }
-    ~BattleBindingsTest() override { bind::PatchRegistry::Instance().RemoveAll(env_.State()); }
+    ~BattleBindingsTest() override { eng::bind::PatchRegistry::Instance().RemoveAll(env_.State()); }
 
 
 };

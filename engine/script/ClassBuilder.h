@@ -1,0 +1,359 @@
+#pragma once
+
+#include <lua.hpp>
+
+#include <cassert>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "engine/core/Event.h"
+#include "engine/script/BindingRegistry.h"
+#include "engine/script/Call.h"
+#include "engine/script/Convert.h"
+#include "engine/script/Operation.h"
+
+namespace eng::bind {
+
+// ----- function signatures -----
+
+template <class F>
+struct CallOperatorTraits;
+// Lambdas and other function objects: the call operator without the closure object.
+template <class F>
+struct FunctionTraits : CallOperatorTraits<decltype(&F::operator())> {};
+template <class R, class... A>
+struct FunctionTraits<R (*)(A...)> {
+    using Result = R;
+    using Params = std::tuple<A...>;
+};
+template <class R, class... A>
+struct FunctionTraits<R(A...)> : FunctionTraits<R (*)(A...)> {};
+// Member functions take the object first.
+template <class R, class C, class... A>
+struct FunctionTraits<R (C::*)(A...)> {
+    using Result = R;
+    using Params = std::tuple<C&, A...>;
+};
+template <class R, class C, class... A>
+struct FunctionTraits<R (C::*)(A...) const> {
+    using Result = R;
+    using Params = std::tuple<const C&, A...>;
+};
+template <class R, class L, class... A>
+struct CallOperatorTraits<R (L::*)(A...) const> {
+    using Result = R;
+    using Params = std::tuple<A...>;
+};
+template <class R, class L, class... A>
+struct CallOperatorTraits<R (L::*)(A...)> {
+    using Result = R;
+    using Params = std::tuple<A...>;
+};
+
+namespace detail {
+
+template <class F>
+using TraitsOf = FunctionTraits<F>;
+
+// Reads the arguments and calls; -1 when an argument does not fit this parameter list.
+template <class F, class R, class... P, std::size_t... I>
+int Invoke([[maybe_unused]] lua_State* state, const F& function, std::tuple<P...>*, std::index_sequence<I...>) {
+    static_assert((std::is_default_constructible_v<typename Param<P>::Stored> && ...),
+                  "bound functions take default-constructible values (or references/pointers to objects)");
+    std::tuple<typename Param<P>::Stored...> args;
+    if (!(Param<P>::TryGet(state, static_cast<int>(I) + 1, std::get<I>(args)) && ...)) return -1;
+    if constexpr (std::is_void_v<R>) {
+        std::invoke(function, Param<P>::Pass(std::get<I>(args))...);
+        return 0;
+    } else {
+        PushResult<R>(state, std::invoke(function, Param<P>::Pass(std::get<I>(args))...));
+        return 1;
+    }
+}
+
+template <class... P>
+std::string Signature([[maybe_unused]] const BindingRegistry& registry, std::tuple<P...>*) {
+    std::string text = "(";
+    bool first = true;
+    ((text += (first ? "" : ", ") + Param<P>::Name(registry), first = false), ...);
+    return text + ")";
+}
+
+}  // namespace detail
+
+template <class... A>
+struct EventHandle;
+
+// An overload made from any C++ callable: a function pointer, a member function pointer (the object
+// comes first), or a lambda.
+template <class F>
+Overload MakeOverload(const BindingRegistry& registry, F function) {
+    using Traits = detail::TraitsOf<F>;
+    using Params = typename Traits::Params;
+    using Result = typename Traits::Result;
+    constexpr std::size_t kCount = std::tuple_size_v<Params>;
+    Overload overload;
+    overload.arity = static_cast<int>(kCount);
+    overload.callable = std::make_shared<F>(std::move(function));
+    overload.invoke = [](lua_State* state, const void* callable) {
+        return detail::Invoke<F, Result>(state, *static_cast<const F*>(callable), static_cast<Params*>(nullptr),
+                                         std::make_index_sequence<kCount>{});
+    };
+    overload.signature = detail::Signature(registry, static_cast<Params*>(nullptr));
+    return overload;
+}
+
+// A raw Lua function that reads the stack itself (any number of arguments).
+Overload MakeRawOverload(lua_CFunction function, std::string signature);
+
+// Registers a C++ type for scripts under a class name: a global table of that name carries the
+// constructors (called as `Name(...)` or `Name.New(...)`), static functions and values; objects carry
+// operations, readable and writable members and events. Registering an operation name again adds an
+// overload. Typical use:
+//   ClassBuilder<Door>(registry, "Door").Base<eng::Component>()
+//       .Method("Open", &Door::Open).Property("isOpen", &Door::IsOpen).Event("onOpened", &Door::onOpened);
+template <class T>
+class ClassBuilder {
+public:
+    ClassBuilder(BindingRegistry& registry, std::string name) : registry_(registry), state_(registry.State()) {
+        info_ = &registry.AddClass(std::move(name), typeid(T));
+        if constexpr (std::is_base_of_v<eng::Object, T>) {
+            info_->fromObject = [](eng::Object* object) -> void* { return dynamic_cast<T*>(object); };
+            info_->toObject = [](void* pointer) -> eng::Object* { return static_cast<T*>(pointer); };
+        } else if constexpr (std::is_copy_constructible_v<T>) {
+            info_->size = sizeof(T);
+            info_->destroy = [](void* pointer) { static_cast<T*>(pointer)->~T(); };
+        }
+        CreateClassTable();
+    }
+
+    // The base class (bound before) whose members objects of T also have.
+    template <class B>
+    ClassBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T>, "ClassBuilder::Base: B must be a base class of T");
+        info_->base = &ClassOf(state_, typeid(B));
+        info_->toBase = [](void* pointer) -> void* { return static_cast<B*>(static_cast<T*>(pointer)); };
+        return *this;
+    }
+
+    // A constructor taking Args (T's own constructor), or any callable that returns a T.
+    template <class... Args>
+    ClassBuilder& Constructor() {
+        return StaticFunction("New", [](Args... args) { return T(std::forward<Args>(args)...); });
+    }
+    template <class F>
+    ClassBuilder& Constructor(F factory) {
+        return StaticFunction("New", std::move(factory));
+    }
+
+    // An operation on objects: a member function pointer, or a callable taking the object first.
+    template <class F>
+    ClassBuilder& Method(const std::string& name, F function) {
+        AddOverload(info_->membersRef, name, MakeOverload(registry_, std::move(function)));
+        return *this;
+    }
+    ClassBuilder& RawMethod(const std::string& name, lua_CFunction function, std::string signature) {
+        AddOverload(info_->membersRef, name, MakeRawOverload(function, std::move(signature)));
+        return *this;
+    }
+    // A metamethod ("__add", "__mul", "__unm", "__len", "__call"...): overloads allowed as for operations.
+    template <class F>
+    ClassBuilder& Operator(const std::string& name, F function) {
+        Operation& operation = OperationFor(info_->metatableRef, name);
+        operation.overloads.push_back(MakeOverload(registry_, std::move(function)));
+        return *this;
+    }
+
+    // A readable member from a getter (member function or callable taking the object), writable when a
+    // setter (member function or callable taking the object and the value) is given.
+    template <class G>
+    ClassBuilder& Property(const std::string& name, G getter) {
+        AddOverload(info_->gettersRef, name, MakeOverload(registry_, std::move(getter)));
+        return *this;
+    }
+    template <class G, class S>
+    ClassBuilder& Property(const std::string& name, G getter, S setter) {
+        Property(name, std::move(getter));
+        AddOverload(info_->settersRef, name, MakeOverload(registry_, std::move(setter)));
+        return *this;
+    }
+    // A data member, readable and writable.
+    template <class V>
+    ClassBuilder& Field(const std::string& name, V T::*member) {
+        return Property(
+            name, [member](const T& object) -> const V& { return object.*member; },
+            [member](T& object, const V& value) { object.*member = value; });
+    }
+    // An event member: scripts reach it as object.name:AddListener(f) / RemoveListener(f) / Invoke(...).
+    // On engine objects the script's handle stops working when the object is destroyed; on other classes
+    // the object must outlive the handles scripts keep.
+    template <class... A>
+    ClassBuilder& Event(const std::string& name, eng::Event<A...> T::*member) {
+        BindEventType<A...>();
+        return Property(name, [member](T& object) {
+            const eng::Object* owner = nullptr;
+            if constexpr (std::is_base_of_v<eng::Object, T>) owner = &object;
+            return EventHandle<A...>{&(object.*member), owner};
+        });
+    }
+
+    // Reached through the class table.
+    template <class F>
+    ClassBuilder& StaticFunction(const std::string& name, F function) {
+        lua_rawgeti(state_, LUA_REGISTRYINDEX, info_->classTableRef);
+        AddOverloadTo(name, MakeOverload(registry_, std::move(function)));
+        lua_pop(state_, 1);
+        return *this;
+    }
+    ClassBuilder& RawStaticFunction(const std::string& name, lua_CFunction function, std::string signature) {
+        lua_rawgeti(state_, LUA_REGISTRYINDEX, info_->classTableRef);
+        AddOverloadTo(name, MakeRawOverload(function, std::move(signature)));
+        lua_pop(state_, 1);
+        return *this;
+    }
+    template <class G>
+    ClassBuilder& StaticProperty(const std::string& name, G getter) {
+        AddStatic("__getters", name, MakeOverload(registry_, std::move(getter)));
+        return *this;
+    }
+    template <class G, class S>
+    ClassBuilder& StaticProperty(const std::string& name, G getter, S setter) {
+        StaticProperty(name, std::move(getter));
+        AddStatic("__setters", name, MakeOverload(registry_, std::move(setter)));
+        return *this;
+    }
+    template <class V>
+    ClassBuilder& Constant(const std::string& name, const V& value) {
+        lua_rawgeti(state_, LUA_REGISTRYINDEX, info_->classTableRef);
+        lua_pushstring(state_, name.c_str());
+        Push(state_, value);
+        lua_rawset(state_, -3);
+        lua_pop(state_, 1);
+        return *this;
+    }
+
+private:
+    template <class... A>
+    void BindEventType();
+
+    // The operation stored under name in the table behind ref, created (with its closure) on first use.
+    Operation& OperationFor(int tableRef, const std::string& name) {
+        lua_rawgeti(state_, LUA_REGISTRYINDEX, tableRef);
+        Operation* operation = FindOperationIn(name);
+        if (!operation) {
+            operation = &registry_.AddOperation(info_->name, name);
+            lua_pushstring(state_, name.c_str());
+            PushOperation(state_, *operation);
+            lua_rawset(state_, -3);
+        }
+        lua_pop(state_, 1);
+        return *operation;
+    }
+    // The table is on top of the stack.
+    Operation* FindOperationIn(const std::string& name) {
+        lua_pushstring(state_, name.c_str());
+        lua_rawget(state_, -2);
+        Operation* operation = nullptr;
+        if (lua_tocfunction(state_, -1) && lua_getupvalue(state_, -1, 1)) {
+            operation = static_cast<Operation*>(lua_touserdata(state_, -1));
+            lua_pop(state_, 1);
+        }
+        lua_pop(state_, 1);
+        return operation;
+    }
+    void AddOverload(int tableRef, const std::string& name, Overload overload) {
+        OperationFor(tableRef, name).overloads.push_back(std::move(overload));
+    }
+    // The table is on top of the stack.
+    void AddOverloadTo(const std::string& name, Overload overload) {
+        Operation* operation = FindOperationIn(name);
+        if (!operation) {
+            operation = &registry_.AddOperation(info_->name, name);
+            lua_pushstring(state_, name.c_str());
+            PushOperation(state_, *operation);
+            lua_rawset(state_, -3);
+        }
+        operation->overloads.push_back(std::move(overload));
+    }
+    void AddStatic(const char* table, const std::string& name, Overload overload) {
+        lua_rawgeti(state_, LUA_REGISTRYINDEX, info_->classTableRef);
+        lua_getmetatable(state_, -1);
+        lua_getfield(state_, -1, table);
+        AddOverloadTo(name, std::move(overload));
+        lua_pop(state_, 3);
+    }
+    void CreateClassTable();
+
+    BindingRegistry& registry_;
+    lua_State* state_;
+    ClassInfo* info_;
+};
+
+// Creates the global class table with its metatable (static members, call = constructor).
+void CreateClassTable(lua_State* state, ClassInfo& info);
+
+template <class T>
+void ClassBuilder<T>::CreateClassTable() {
+    bind::CreateClassTable(state_, *info_);
+}
+
+// What an event member crosses as: the event and the engine object it belongs to (if any), so that the
+// script's handle stops working when the object is destroyed.
+template <class... A>
+struct EventHandle {
+    eng::Event<A...>* event;
+    const eng::Object* owner;
+};
+
+template <class... A>
+struct Convert<EventHandle<A...>> {
+    static void Push(lua_State* state, const EventHandle<A...>& handle) {
+        const ClassInfo& info = ClassOf(state, typeid(eng::Event<A...>));
+        if (handle.owner) {
+            BindingRegistry::Of(state).PushPart(state, info, handle.event, *handle.owner);
+        } else {
+            BindingRegistry::Of(state).PushObject(state, info, handle.event);
+        }
+    }
+};
+
+// Listeners added from scripts, with what RemoveListener(function) needs to find them again.
+template <class... A>
+void AddScriptListener(eng::Event<A...>& event, const ScriptRef& function) {
+    const eng::ListenerId id = event.AddListener([function](A... args) { CallFunction<void>(function, args...); });
+    auto& records = BindingRegistry::Of(function.State()).ListenersOf(&event);
+    std::erase_if(records, [](const BindingRegistry::ListenerRecord& record) { return record.function.expired(); });
+    records.push_back({function.Weak(), id});
+}
+
+// Removes the listener added last with this very function; false when there is none.
+template <class... A>
+bool RemoveScriptListener(eng::Event<A...>& event, const ScriptRef& function) {
+    auto& records = BindingRegistry::Of(function.State()).ListenersOf(&event);
+    for (auto record = records.rbegin(); record != records.rend(); ++record) {
+        if (!ScriptRef::FromWeak(record->function).SameValue(function)) continue;
+        event.RemoveListener(record->id);
+        records.erase(std::next(record).base());
+        return true;
+    }
+    return false;
+}
+
+template <class T>
+template <class... A>
+void ClassBuilder<T>::BindEventType() {
+    using E = eng::Event<A...>;
+    if (registry_.Find(typeid(E))) return;
+    ClassBuilder<E>(registry_, "Event" + detail::Signature(registry_, static_cast<std::tuple<A...>*>(nullptr)))
+        .Method("AddListener", [](E& event, FunctionRef function) { AddScriptListener(event, function); })
+        .Method("RemoveListener", [](E& event, FunctionRef function) { return RemoveScriptListener(event, function); })
+        .Method("RemoveAllListeners", [](E& event) { event.RemoveAllListeners(); })
+        .Method("Invoke", [](E& event, A... args) { event.Invoke(args...); })
+        .Property("listenerCount", [](const E& event) { return event.ListenerCount(); });
+}
+
+}  // namespace eng::bind

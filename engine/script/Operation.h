@@ -1,0 +1,34 @@
+#pragma once
+
+#include <lua.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng::bind {
+
+// One parameter list of an operation: `invoke` reads the arguments and calls `callable` (the C++ function),
+// returning the number of results, or -1 without calling when the arguments do not fit this list.
+struct Overload {
+    int arity = 0;  // Lua arguments, self included; -1 takes any number (raw functions)
+    int (*invoke)(lua_State*, const void* callable) = nullptr;
+    std::shared_ptr<void> callable;
+    std::string signature;  // "(SceneObject, string)", for the refused-call error
+};
+
+// A named operation of a class with its overloads, tried in the order they were registered.
+struct Operation {
+    std::string className;
+    std::string name;
+    std::vector<Overload> overloads;
+};
+
+// Pushes the C closure that dispatches the operation (the operation must outlive the closure: the
+// binding registry owns it).
+void PushOperation(lua_State* state, Operation& operation);
+
+// Raises the script error for a call that fits none of the operation's parameter lists.
+[[noreturn]] void RefuseCall(lua_State* state, const Operation& operation);
+
+}  // namespace eng::bind

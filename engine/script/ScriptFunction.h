@@ -1,0 +1,62 @@
+#pragma once
+
+#include <lua.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+#include "engine/script/ScriptError.h"
+
+namespace eng::bind {
+
+// Whether a Lua environment is still open; shared by everything that keeps a reference into it, so that
+// a callback outliving its environment does nothing instead of touching a closed state.
+struct StateToken {
+    lua_State* state = nullptr;
+};
+
+// A strong reference to one Lua value (kept in the registry), released when the last copy goes.
+class ScriptRef {
+public:
+    ScriptRef() = default;
+    // References the value at the index.
+    ScriptRef(lua_State* state, int index);
+
+    bool IsSet() const { return holder_ != nullptr; }
+    // Null once the environment has been closed.
+    lua_State* State() const;
+    // Pushes the value (nil when unset or the environment is gone); false in the second case.
+    bool Push(lua_State* state) const;
+    // Whether both refer to the same Lua value.
+    bool SameValue(const ScriptRef& other) const;
+    std::weak_ptr<void> Weak() const { return holder_; }
+    // The reference behind a Weak() handle, or an unset one once it was released.
+    static ScriptRef FromWeak(const std::weak_ptr<void>& weak);
+
+private:
+    struct Holder;
+    std::shared_ptr<Holder> holder_;
+};
+
+// A reference that must be a function (a listener, a patch).
+struct FunctionRef : ScriptRef {
+    using ScriptRef::ScriptRef;
+};
+
+// Runs `body(state)` in protected mode: a Lua error raised inside (by luaL_error or by script code) is
+// caught and returned with its stack trace. The body may leave values on the stack; they are removed.
+// The body is called through a plain pointer, so nothing is allocated for it.
+std::optional<ScriptError> ProtectedRun(lua_State* state, void (*call)(void* body, lua_State*), void* body);
+template <class Body>
+std::optional<ScriptError> ProtectedRun(lua_State* state, Body&& body) {
+    return ProtectedRun(
+        state, [](void* erased, lua_State* L) { (*static_cast<std::remove_reference_t<Body>*>(erased))(L); },
+        const_cast<void*>(static_cast<const void*>(&body)));
+}
+
+// Hands an error that no caller can take (a failing listener or patch) to the environment's error report.
+void ReportScriptError(lua_State* state, const ScriptError& error);
+
+}  // namespace eng::bind

@@ -1,0 +1,105 @@
+#include "src/battle/BattleBindings.h"
+
+#include <array>
+#include <vector>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsHit.h"
+#include "src/battle/BulletHitInfo.h"
+#include "src/battle/Layer.h"
+#include "src/battle/MeleeHitInfo.h"
+#include "src/battle/RaycastTool.h"
+#include "engine/script/ClassBuilder.h"
+#include "engine/script/RecordBuilder.h"
+#include "engine/bindings/EngineBindings.h"
+#include "engine/script/ScriptBindings.h"
+
+namespace thimbra {
+
+namespace {
+
+using eng::Vector3;
+
+void BindLayers(eng::bind::BindingRegistry& registry) {
+    eng::bind::ClassBuilder<Layer>(registry, "Layer")
+        .Constant("IgnoreRaycast", Layer::IgnoreRaycast)
+        .Constant("Player", Layer::Player)
+        .Constant("Monster", Layer::Monster)
+        .Constant("Scene", Layer::Scene)
+        .Constant("Bullet", Layer::Bullet)
+        .Constant("TileWall", Layer::TileWall)
+        .Constant("TileWater", Layer::TileWater)
+        .Constant("Pet", Layer::Pet)
+        .Constant("Puppet", Layer::Puppet)
+        .Constant("Guardian", Layer::Guardian)
+        .Constant("PetInvincible", Layer::PetInvincible)
+        .Constant("StaticBlockLayer", Layer::StaticBlockLayer)
+        .Constant("BulletBlockLayer", Layer::BulletBlockLayer)
+        .Constant("PlayerCampLayer", Layer::PlayerCampLayer);
+}
+
+void BindHitRecords(eng::bind::BindingRegistry& registry) {
+    eng::bind::RecordBuilder<BulletHitInfo>(registry, "BulletHitInfo")
+        .Field("PawnID", &BulletHitInfo::PawnID)
+        .Field("Position", &BulletHitInfo::Position)
+        .Field("Normal", &BulletHitInfo::Normal)
+        .Field("PierceCount", &BulletHitInfo::PierceCount)
+        .Field("BounceCount", &BulletHitInfo::BounceCount);
+    eng::bind::RecordBuilder<MeleeHitInfo>(registry, "MeleeHitInfo")
+        .Field("PawnID", &MeleeHitInfo::PawnID)
+        .Field("Position", &MeleeHitInfo::Position)
+        .Field("Normal", &MeleeHitInfo::Normal);
+    eng::bind::ClassBuilder<eng::PhysicsHit>(registry, "PhysicsHit")
+        .Property("point", [](const eng::PhysicsHit& hit) { return hit.point; })
+        .Property("normal", [](const eng::PhysicsHit& hit) { return hit.normal; })
+        .Property("distance", [](const eng::PhysicsHit& hit) { return hit.distance; })
+        .Property("collider", [](const eng::PhysicsHit& hit) { return hit.collider; })
+        .Property("sceneObject", [](const eng::PhysicsHit& hit) { return hit.Object(); })
+        .Property("layer", [](const eng::PhysicsHit& hit) { return hit.Layer(); });
+}
+
+// The queries that fill a caller's buffer hand scripts a list of the hits instead.
+constexpr std::size_t kMaxHits = 20;
+
+void BindRaycastTool(eng::bind::BindingRegistry& registry) {
+    eng::bind::ClassBuilder<RaycastTool>(registry, "RaycastTool")
+        .StaticFunction("CheckHitFromTo", &RaycastTool::CheckHitFromTo)
+        .StaticFunction("CheckHitDirection", &RaycastTool::CheckHitDirection)
+        .StaticFunction("CapsuleCast", &RaycastTool::CapsuleCast)
+        .StaticFunction("CapsuleCastHit",
+                        [](const eng::CapsuleCollider& collider, const Vector3& dir, float maxDistance, int layerMask) {
+                            eng::PhysicsHit hit;
+                            return RaycastTool::CapsuleCastHit(collider, dir, hit, maxDistance, layerMask)
+                                       ? std::optional<eng::PhysicsHit>(hit)
+                                       : std::nullopt;
+                        })
+        .StaticFunction("CapsuleCastHitAll",
+                        [](const eng::CapsuleCollider& collider, const Vector3& dir, float maxDistance, int layerMask) {
+                            std::array<eng::PhysicsHit, kMaxHits> buffer;
+                            const int count = RaycastTool::CapsuleCastHitAll(collider, dir, buffer, maxDistance, layerMask);
+                            return std::vector<eng::PhysicsHit>(buffer.begin(), buffer.begin() + count);
+                        })
+        .StaticFunction("BoxCast", &RaycastTool::BoxCast)
+        .StaticFunction("CheckSphereHitAll",
+                        [](const Vector3& origin, const Vector3& dir, float radius, float moveDis, int layerMask) {
+                            std::array<eng::PhysicsHit, kMaxHits> buffer;
+                            const int count = RaycastTool::CheckSphereHitAll(origin, dir, radius, moveDis, buffer, layerMask);
+                            return std::vector<eng::PhysicsHit>(buffer.begin(), buffer.begin() + count);
+                        });
+}
+
+}  // namespace
+
+void BindBattleVocabulary(eng::bind::BindingRegistry& registry) {
+    BindLayers(registry);
+    BindHitRecords(registry);
+    BindRaycastTool(registry);
+}
+
+void AddBattleScriptBindings() {
+    eng::AddEngineScriptBindings();
+    eng::bind::ScriptBindings::Add("battle", BindBattleVocabulary);
+}
+
+}  // namespace thimbra

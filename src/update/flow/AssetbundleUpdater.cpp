@@ -1,0 +1,475 @@
+#include "src/update/flow/AssetbundleUpdater.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/ContentHash.h"
+#include "engine/assets/FileIo.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "src/assetbundles/AssetBundleManager.h"
+#include "src/assetbundles/AssetBundleUtility.h"
+#include "src/assetbundles/BaseAssetBundleAsyncLoader.h"
+#include "src/base/BuildUtils.h"
+#include "src/assetbundles/ResourceWebRequester.h"
+#include "src/base/GameUtility.h"
+#include "src/base/Logger.h"
+#include "src/base/TextFormat.h"
+#include "src/platform/ChannelManager.h"
+#include "src/platform/SDK.h"
+#include "src/scripting/LuaManager.h"
+#include "engine/script/PatchSlot.h"
+#include "src/base/InvariantInteger.h"
+#include "src/update/ManifestSignature.h"
+#include "src/update/UINoticeTip.h"
+#include "src/update/URLSetting.h"
+#include "src/update/UrlList.h"
+#include "src/update/VersionFiles.h"
+
+namespace thimbra {
+
+namespace {
+
+eng::bind::PatchSlot kPatchStartCheckUpdate{"AssetbundleUpdater", "StartCheckUpdate"};
+eng::bind::PatchSlot kPatchDownloadGame{"AssetbundleUpdater", "DownloadGame"};
+eng::bind::PatchSlot kPatchKBSizeToString{"AssetbundleUpdater", "KBSizeToString"};
+
+constexpr const char* kNetworkErrorTitle = "网络错误";
+constexpr const char* kRetryButton = "重试";
+constexpr const char* kCheckFailedMessage = "检测更新失败，请确认网络已经连接！";
+constexpr const char* kUpdateFailedMessage = "游戏更新失败，请确认网络已经连接！";
+constexpr const char* kDefaultNeedVersion = "1.0.000";
+constexpr float kLaunchScreenLinger = 0.5f;
+
+std::string Trimmed(std::string_view text) {
+    const auto isSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    return std::string(text);
+}
+
+std::string WithoutCarriageReturns(std::string text) {
+    std::erase(text, '\r');
+    return text;
+}
+
+template <class T>
+T* FindUnder(eng::SceneObject& owner, const char* path) {
+    eng::Transform* found = owner.GetTransform().Find(path);
+    return found ? found->Owner().GetComponent<T>() : nullptr;
+}
+
+// Through a synced temporary file and a rename, so no partly written bundle is ever visible under its name.
+bool WriteInPlace(const std::string& path, std::string_view bytes) {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    std::string error;
+    if (eng::WriteFileAtomically(path, bytes, &error)) return true;
+    Logger::LogError("Cannot write the downloaded file into place: {0}", error);
+    return false;
+}
+
+}  // namespace
+
+std::string AssetbundleUpdater::KBSizeToString(int kbSize) {
+    if (auto patched = kPatchKBSizeToString.Run<std::string>(kbSize)) return *patched;
+    if (kbSize < 1024) return std::to_string(kbSize) + "K";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1fM", static_cast<double>(kbSize) / 1024.0);
+    return text;
+}
+
+std::map<std::string, int> AssetbundleUpdater::ParseSizeTable(const std::string& text) {
+    std::map<std::string, int> sizes;
+    const std::string table = WithoutCarriageReturns(Trimmed(text));
+    std::size_t begin = 0;
+    while (begin <= table.size()) {
+        const std::size_t end = std::min(table.find('\n', begin), table.size());
+        const std::string line = table.substr(begin, end - begin);
+        begin = end + 1;
+        if (line.empty()) {
+            Logger::LogError("line empty!");
+            continue;
+        }
+        const std::size_t comma = line.find(',');
+        if (comma == std::string::npos) {
+            Logger::LogError("line split err : {0}", line);
+            continue;
+        }
+        const std::size_t next = line.find(',', comma + 1);
+        const auto size = ParseInvariantInteger(std::string_view(line).substr(comma + 1, next - comma - 1));
+        if (!size) Logger::LogError("size TryParse err : {0}", line);
+        // A name listed twice keeps its last size: the table is a map of bundle to size.
+        sizes[line.substr(0, comma)] = size.value_or(0);
+    }
+    return sizes;
+}
+
+void AssetbundleUpdater::OnCreate() {
+    statistics_ = {};
+    statusText_ = FindUnder<eng::Text>(Owner(), kStatusTextPath);
+    progressBar_ = FindUnder<eng::Slider>(Owner(), kProgressBarPath);
+    ShowProgressBar(false);
+}
+
+void AssetbundleUpdater::OnStart() {
+    resVersionPath_ = AssetBundleUtility::GetPersistentDataPath(VersionFiles::kResVersionFileName);
+    noticeVersionPath_ = AssetBundleUtility::GetPersistentDataPath(VersionFiles::kNoticeVersionFileName);
+    timeStamp_ = static_cast<double>(URLSetting::LocalTimeStampMilliseconds());
+    SetStatus("检查中...");
+}
+
+void AssetbundleUpdater::OnFrame() {
+    if (isDownloading_) StepDownloadPass();
+}
+
+void AssetbundleUpdater::StartCheckUpdate() {
+    if (kPatchStartCheckUpdate.Run(this)) return;
+    StartRoutine(CheckUpdate());
+}
+
+eng::Routine AssetbundleUpdater::CheckUpdate() {
+    co_await ReadLocalVersions();
+    serverAppVersion_ = clientAppVersion_;
+    serverResVersion_ = clientResVersion_;
+    co_await FetchServerAddresses();
+    co_await FetchServerResVersion();
+    needUpdateGame_ = !BuildUtils::CheckIsNewVersion(clientAppVersion_, needAppVersionToUpdate_) &&
+                      BuildUtils::CheckIsNewVersion(clientResVersion_, serverResVersion_);
+    if (needUpdateGame_) co_await UpdateResources();
+    StartGame();
+}
+
+eng::Routine AssetbundleUpdater::ReadLocalVersions() {
+    ChannelManager& channel = ChannelManager::instance();
+    clientAppVersion_ = channel.appVersion;
+    ResourceWebRequester* request =
+        AssetBundleManager::Instance().RequestAssetFileAsync(VersionFiles::kResVersionFileName, true);
+    co_await request;
+    streamingResVersion_ = std::string(request->text().value_or(""));
+    request->Dispose();
+
+    const std::string persistent = GameUtility::SafeReadAllText(resVersionPath_).value_or("");
+    clientResVersion_ = !persistent.empty() && BuildUtils::CheckIsNewVersion(streamingResVersion_, persistent)
+                            ? persistent
+                            : streamingResVersion_;
+    GameUtility::SafeWriteAllText(resVersionPath_, clientResVersion_);
+    const std::string notice = GameUtility::SafeReadAllText(noticeVersionPath_).value_or("");
+    channel.noticeVersion = notice.empty() ? VersionFiles::kDefaultNoticeVersion : notice;
+    statistics_.installedResVersion = streamingResVersion_;
+    statistics_.resVersionBefore = clientResVersion_;
+}
+
+eng::Routine AssetbundleUpdater::FetchServerAddresses() {
+    const std::string url = URLSetting::UrlListAddress(static_cast<std::int64_t>(timeStamp_));
+    std::string body, error;
+    co_await Fetch(url, kUrlListTimeoutSeconds, body, error);
+    std::optional<UrlList> list;
+    if (error.empty()) {
+        list = UrlList::Parse(body, &error);
+        if (!list) Logger::LogError("The URL list from {0} is unusable: {1}", url, error);
+    }
+    // An unreachable or unusable list leaves the defaults: no resource server, so no update.
+    needAppVersionToUpdate_ = list ? list->NeedVersion : kDefaultNeedVersion;
+    if (list) {
+        URLSetting::UseResourceServer(list->Url);
+    } else {
+        URLSetting::UseResourceServerFallback();
+    }
+    AssetBundleManager::Instance().SetDownloadUrl(URLSetting::SERVER_RESOURCE_URL);
+}
+
+eng::Routine AssetbundleUpdater::FetchServerResVersion() {
+    std::string body, error;
+    co_await Fetch(URLSetting::ServerResVersionAddress(), 0, body, error);
+    if (error.empty()) serverResVersion_ = VersionFiles::CleanServerResVersion(body);
+}
+
+eng::Routine AssetbundleUpdater::UpdateResources() {
+    co_await DownloadHostManifest();
+    needDownloadList_ = AssetBundleManager::Instance().curManifest().CompareTo(hostManifest_);
+    std::erase(needDownloadList_, std::string());
+    if (needDownloadList_.empty()) {
+        co_await FinishUpdate();
+        co_return;
+    }
+    std::map<std::string, int> sizes;
+    co_await DownloadSizeTable(sizes);
+    downloadSize_ = 0;
+    for (const std::string& name : needDownloadList_) {
+        const auto size = sizes.find(name);
+        if (size == sizes.end()) {
+            Logger::LogError("no assetbundle size info : {0}", name);
+            continue;
+        }
+        downloadSize_ += size->second;
+    }
+    UINoticeTip::Instance().ShowOneButtonTip(
+        "更新提示", FormatText("本次更新需要消耗{0}流量！", KBSizeToString(downloadSize_)), "确定", nullptr);
+    co_await UINoticeTip::WaitForResponse();
+
+    SetStatus("更新中...");
+    SetProgress(0);
+    ShowProgressBar(true);
+    totalDownloadCount_ = static_cast<int>(needDownloadList_.size());
+    finishedDownloadCount_ = 0;
+    co_await RunDownloadPass();
+    SetProgress(1);
+    co_await FinishUpdate();
+    co_await FetchUpdateNotice();
+}
+
+eng::Routine AssetbundleUpdater::DownloadHostManifest() {
+    const auto stamp = static_cast<std::int64_t>(timeStamp_);
+    const std::string url = URLSetting::ServerManifestAddress(stamp);
+    const std::string signatureUrl =
+        URLSetting::SERVER_RESOURCE_URL + ManifestSignature::kSignatureFileName + "?v" + std::to_string(stamp);
+    // A manifest that cannot be had, or fails its signature, is asked for again: recording the server's version
+    // without its bundles would leave the old content under the new version.
+    while (true) {
+        std::string bytes, signature, error;
+        co_await Fetch(url, 0, bytes, error);
+        if (error.empty()) co_await Fetch(signatureUrl, 0, signature, error);
+        if (error.empty() && !ManifestSignature::Verify(bytes, signature, manifestPublicKey_)) {
+            error = manifestPublicKey_.empty() ? "no manifest public key is configured"
+                                               : "the manifest's signature does not verify";
+        }
+        std::unique_ptr<eng::AssetBundle> bundle;
+        if (error.empty()) {
+            bundle = eng::AssetBundle::LoadFromMemory(bytes, VersionFiles::kManifestFileName, &error);
+            if (bundle) hostManifest_.LoadFromAssetbundle(bundle.get());
+            if (bundle && !hostManifest_.IsLoaded()) error = "the manifest bundle holds no catalogue";
+        }
+        if (error.empty()) {
+            hostManifest_.SaveBytes(std::move(bytes));
+            co_return;
+        }
+        co_await ShowRetryTip(kCheckFailedMessage);
+        Logger::LogError("Download host manifest :  {0}\n from url : {1}\n err : {2}", VersionFiles::kManifestFileName,
+                         url, error);
+    }
+}
+
+eng::Routine AssetbundleUpdater::DownloadSizeTable(std::map<std::string, int>& sizes) {
+    const std::string url = URLSetting::SizeTableAddress();
+    while (true) {
+        std::string body, error;
+        co_await Fetch(url, 0, body, error);
+        if (error.empty()) {
+            sizes = ParseSizeTable(body);
+            co_return;
+        }
+        co_await ShowRetryTip(kCheckFailedMessage);
+        Logger::LogError("Download assetbundls_size :  {0}\n from url : {1}\n err : {2}",
+                         VersionFiles::kAssetbundleSizeFileName, url, error);
+    }
+}
+
+eng::Routine AssetbundleUpdater::ShowRetryTip(const std::string& message) {
+    UINoticeTip::Instance().ShowOneButtonTip(kNetworkErrorTitle, message, kRetryButton, nullptr);
+    co_await UINoticeTip::WaitForResponse();
+}
+
+eng::Routine AssetbundleUpdater::RunDownloadPass() {
+    while (true) {
+        downloadingRequest_.clear();
+        hasError_ = false;
+        isDownloading_ = true;
+        co_await eng::Until{[this] { return !isDownloading_; }};
+        if (needDownloadList_.empty()) co_return;
+
+        MarkUpdateFailed();
+        eng::Engine::Get().Settings().Save();
+        GameUtility::SafeWriteAllText(resVersionPath_, streamingResVersion_);
+        co_await ShowRetryTip(kUpdateFailedMessage);
+        SDK::QuitGame();
+    }
+}
+
+void AssetbundleUpdater::StepDownloadPass() {
+    CollectFinishedDownloads();
+    if (hasError_) {
+        MarkUpdateFailed();
+    } else {
+        StartDownloads();
+    }
+    if (downloadingRequest_.empty()) isDownloading_ = false;
+    SetProgress(DownloadProgress());
+}
+
+void AssetbundleUpdater::CollectFinishedDownloads() {
+    for (std::size_t i = downloadingRequest_.size(); i-- > 0;) {
+        ResourceWebRequester* request = downloadingRequest_[i];
+        if (!request->IsDone()) continue;
+        downloadingRequest_.erase(downloadingRequest_.begin() + static_cast<std::ptrdiff_t>(i));
+        const std::string name = request->assetbundleName;
+        const std::string error = request->error();
+        if (!error.empty()) {
+            Logger::LogError("Error when downloading file : {0}\n from url : {1}\n err : {2}", name, request->url,
+                             error);
+            hasError_ = true;
+            needDownloadList_.push_back(name);
+        } else if (AcceptDownload(name, request->bytes().value_or(std::string_view()))) {
+            ++finishedDownloadCount_;
+        } else {
+            hasError_ = true;
+            needDownloadList_.push_back(name);
+        }
+        request->Dispose();
+    }
+}
+
+bool AssetbundleUpdater::AcceptDownload(const std::string& name, std::string_view bytes) {
+    if (eng::ContentHash::OfBytes(bytes) != hostManifest_.GetAssetBundleHash(name)) {
+        Logger::LogError("The downloaded bundle {0} does not match the server manifest's content hash", name);
+        return false;
+    }
+    if (!WriteInPlace(AssetBundleUtility::GetPersistentDataPath(name), bytes)) return false;
+    ++statistics_.bundlesDownloaded;
+    statistics_.bytesDownloaded += static_cast<std::int64_t>(bytes.size());
+    return true;
+}
+
+void AssetbundleUpdater::StartDownloads() {
+    AssetBundleManager& manager = AssetBundleManager::Instance();
+    while (downloadingRequest_.size() < MAX_DOWNLOAD_NUM && !needDownloadList_.empty()) {
+        const std::string name = needDownloadList_.back();
+        needDownloadList_.pop_back();
+        // The manager refuses (and logs) a name that would leave the server or the persistent folder; the
+        // manifest's catalogue refuses such names already, so this is the second line of defence.
+        ResourceWebRequester* request = manager.DownloadAssetBundleAsync(name);
+        if (!request) {
+            hasError_ = true;
+            needDownloadList_.push_back(name);
+            return;
+        }
+        downloadingRequest_.push_back(request);
+    }
+}
+
+float AssetbundleUpdater::DownloadProgress() const {
+    if (totalDownloadCount_ <= 0) return 0;
+    float done = static_cast<float>(finishedDownloadCount_);
+    for (const ResourceWebRequester* request : downloadingRequest_) done += request->Progress();
+    return done / static_cast<float>(totalDownloadCount_);
+}
+
+void AssetbundleUpdater::MarkUpdateFailed() { eng::Engine::Get().Settings().SetInt(UPDATE_FAIL_KEY, 1); }
+
+eng::Routine AssetbundleUpdater::FinishUpdate() {
+    SetStatus("正在准备资源...");
+    eng::SettingsStore& settings = eng::Engine::Get().Settings();
+    settings.SetInt(URLSetting::TEST_MODE_KEY, 0);
+    GameUtility::SafeWriteAllText(resVersionPath_, serverResVersion_);
+    clientResVersion_ = serverResVersion_;
+    hostManifest_.SaveToDiskCahce();
+    settings.SetInt(UPDATE_FAIL_KEY, 0);
+
+    AssetBundleManager& manager = AssetBundleManager::Instance();
+    co_await manager.Cleanup();
+    co_await manager.Initialize();
+    LuaManager& lua = LuaManager::Instance();
+    manager.SetAssetBundleResident(lua.AssetbundleName(), true);
+    BaseAssetBundleAsyncLoader* loader = manager.LoadAssetBundleAsync(lua.AssetbundleName());
+    if (loader) {
+        co_await loader;
+        loader->Dispose();
+    }
+    lua.Restart();
+    lua.StartHotfix(false);
+}
+
+eng::Routine AssetbundleUpdater::FetchUpdateNotice() {
+    if (URLSetting::NOTICE_URL.empty()) co_return;
+    std::string body, error;
+    co_await Fetch(URLSetting::UpdateNoticeAddress(static_cast<std::int64_t>(timeStamp_)), 0, body, error);
+    if (error.empty()) {
+        GameUtility::SafeWriteAllText(AssetBundleUtility::GetPersistentDataPath(VersionFiles::kUpdateNoticeFileName),
+                                      body);
+    }
+}
+
+void AssetbundleUpdater::StartGame() {
+    SetStatus("加载中...");
+    Logger::clientVerstion = clientAppVersion_;
+    ChannelManager::instance().resVersion = clientResVersion_;
+    statistics_.resVersionAfter = clientResVersion_;
+    statistics_.gameStarted = true;
+    LuaManager::Instance().StartGame();
+    if (UINoticeTip* tip = UINoticeTip::Registered()) tip->DestroySelf();
+    eng::Destroy(Owner(), kLaunchScreenLinger);
+}
+
+eng::Routine AssetbundleUpdater::Fetch(std::string url, int timeout, std::string& body, std::string& error) {
+    ResourceWebRequester* request = AssetBundleManager::Instance().DownloadWebResourceAsync(url, timeout);
+    if (!request) {
+        error = "the request could not be made";
+        co_return;
+    }
+    co_await request;
+    error = request->error();
+    if (error.empty()) body = std::string(request->bytes().value_or(std::string_view()));
+    request->Dispose();
+}
+
+eng::Routine AssetbundleUpdater::InitSDK() {
+    auto ready = std::make_shared<bool>(false);
+    ChannelManager::instance().InitSDK([ready] { *ready = true; });
+    co_await eng::Until{[ready] { return *ready; }};
+}
+
+void AssetbundleUpdater::DownloadGame() {
+    if (kPatchDownloadGame.Run(this)) return;
+    StartRoutine(PackageDownload());
+}
+
+eng::Routine AssetbundleUpdater::PackageDownload() {
+    if (onMeteredNetwork) {
+        UINoticeTip::Instance().ShowOneButtonTip("游戏下载", "当前为非Wifi网络环境，下载需要消耗手机流量，继续下载？",
+                                                 "确定", nullptr);
+        co_await UINoticeTip::WaitForResponse();
+    }
+    SetProgress(0);
+    ShowProgressBar(true);
+    SetStatus("下载中...");
+    ChannelManager& channel = ChannelManager::instance();
+    const std::string fileName = FormatText(APK_FILE_PATH, channel.channelName(), serverAppVersion_);
+    const eng::Ref<AssetbundleUpdater> self(this);
+    auto failed = [self] {
+        if (!self) return;
+        UINoticeTip::Instance().ShowOneButtonTip("下载失败", "游戏下载失败！", kRetryButton, [self] {
+            if (self) self->DownloadGame();
+        });
+    };
+    auto succeeded = [failed] {
+        UINoticeTip::Instance().ShowOneButtonTip("下载完毕", "游戏下载完毕，确认安装？", "安装",
+                                                 [failed] { ChannelManager::instance().InstallGame(nullptr, failed); });
+    };
+    channel.StartDownloadGame(
+        URLSetting::APP_DOWNLOAD_URL, succeeded, failed,
+        [self](int progress) {
+            if (self) self->SetProgress(static_cast<float>(progress));
+        },
+        fileName);
+}
+
+void AssetbundleUpdater::SetStatus(const std::string& status) {
+    if (statusText_) statusText_->SetText(status);
+}
+
+void AssetbundleUpdater::SetProgress(float value) {
+    if (progressBar_) progressBar_->SetValue(value);
+}
+
+void AssetbundleUpdater::ShowProgressBar(bool show) {
+    if (progressBar_) progressBar_->Owner().SetActive(show);
+}
+
+}  // namespace thimbra
