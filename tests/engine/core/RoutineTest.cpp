@@ -67,6 +67,21 @@ TEST_F(RoutineTest, RunsAtOnceToItsFirstWaitThenOncePerFrame) {
     EXPECT_EQ(trace, (Trace{"n0", "n1", "n2"}));
 }
 
+TEST_F(RoutineTest, ARoutineStartedByAnotherRunsAtOnceAndResumesOnlyInTheNextFrame) {
+    Trace trace;
+    auto starter = [](Trace& out, Host& owner) -> Routine {
+        co_await eng::NextFrame{};
+        out.push_back("start");
+        owner.StartRoutine(Counter(out, "new"));
+        out.push_back("started");
+    };
+    host.StartRoutine(starter(trace, host));
+    StepFrames(1);
+    EXPECT_EQ(trace, (Trace{"start", "new0", "started"})) << "the newcomer waits for the next frame like any other";
+    StepFrames(1);
+    EXPECT_EQ(trace, (Trace{"start", "new0", "started", "new1"}));
+}
+
 TEST_F(RoutineTest, StoppedByNameNeverResumes) {
     Trace trace;
     host.StartRoutine("count", Counter(trace, "a"));

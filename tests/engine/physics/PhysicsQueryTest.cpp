@@ -19,26 +19,30 @@ constexpr float kTolerance = 2e-3f;
 
 // Each target's near surface lies in the plane z = 5, facing the origin.
 enum class Target { Box, Sphere, Capsule, Mesh };
-// Each query moves from the origin along +z; `reach` is how far its shape extends ahead of its origin.
+// Each query moves 20 from `origin` along `direction` (the origin along +z unless said otherwise); `reach` is
+// how far its shape extends ahead of its origin.
 struct QueryCase {
     std::string name;
     float reach;
     std::function<bool(eng::PhysicsWorld&, int mask, PhysicsHit*)> cast;
 };
 
-std::vector<QueryCase> QueryCases() {
-    const Vector3 forward = Vector3::Forward();
+std::vector<QueryCase> QueryCases(Vector3 origin = Vector3::Zero(), Vector3 direction = Vector3::Forward()) {
+    const Vector3 up{0, 0.5f, 0};
     return {
-        {"ray", 0, [=](eng::PhysicsWorld& w, int mask, PhysicsHit* hit) { return w.Raycast({}, forward, 20, mask, hit); }},
+        {"ray", 0,
+         [=](eng::PhysicsWorld& w, int mask, PhysicsHit* hit) { return w.Raycast(origin, direction, 20, mask, hit); }},
         {"sphere", 0.5f,
-         [=](eng::PhysicsWorld& w, int mask, PhysicsHit* hit) { return w.SphereCast({}, 0.5f, forward, 20, mask, hit); }},
+         [=](eng::PhysicsWorld& w, int mask, PhysicsHit* hit) {
+             return w.SphereCast(origin, 0.5f, direction, 20, mask, hit);
+         }},
         {"capsule", 0.25f,
          [=](eng::PhysicsWorld& w, int mask, PhysicsHit* hit) {
-             return w.CapsuleCast({0, 0.5f, 0}, {0, -0.5f, 0}, 0.25f, forward, 20, mask, hit);
+             return w.CapsuleCast(origin + up, origin - up, 0.25f, direction, 20, mask, hit);
          }},
         {"box", 0.3f,
          [=](eng::PhysicsWorld& w, int mask, PhysicsHit* hit) {
-             return w.BoxCast({}, {0.2f, 0.2f, 0.3f}, Quaternion::Identity(), forward, 20, mask, hit);
+             return w.BoxCast(origin, {0.2f, 0.2f, 0.3f}, Quaternion::Identity(), direction, 20, mask, hit);
          }},
     };
 }
@@ -73,6 +77,28 @@ TEST_F(PhysicsQueryTest, EveryQueryMeetsEveryShapeAtItsSurface) {
             EXPECT_FALSE(query.cast(Physics(), ~(1 << 10), &hit)) << "mask without the target's layer";
         }
         collider.SetEnabled(false);
+    }
+}
+
+TEST_F(PhysicsQueryTest, OfTwoCollidersOnTheWayOnlyTheNearestIsReported) {
+    // Faces at z = 5 and 7 for the first box, 11 and 13 for the second.
+    auto& first = AddBox("first", {0, 0, 6}, {2, 2, 2});
+    auto& second = AddBox("second", {0, 0, 12}, {2, 2, 2});
+    struct Way {
+        const char* name;
+        Vector3 origin, direction;
+        float faceDistance;
+        Collider* nearest;
+    };
+    for (const Way& way : {Way{"along +z from the origin", {}, Vector3::Forward(), 5, &first},
+                           Way{"along -z from z = 20", {0, 0, 20}, Vector3::Back(), 7, &second}}) {
+        for (const QueryCase& query : QueryCases(way.origin, way.direction)) {
+            SCOPED_TRACE(query.name + " " + way.name);
+            PhysicsHit hit;
+            ASSERT_TRUE(query.cast(Physics(), -1, &hit));
+            EXPECT_NEAR(hit.distance, way.faceDistance - query.reach, kTolerance);
+            EXPECT_EQ(hit.collider.Get(), way.nearest);
+        }
     }
 }
 

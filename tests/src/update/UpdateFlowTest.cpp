@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -157,7 +158,15 @@ private:
 
 class UpdateFlowTest : public test::World {
 protected:
-    UpdateFlowTest() : content(BuildContent(folder.Path())), server(content.serverRoot) {
+    UpdateFlowTest() : content(BuildContent(folder.Path())), server(content.serverRoot) { StartEngine(); }
+    ~UpdateFlowTest() override {
+        ChannelManager::Release();
+        URLSetting::Reset();
+        AssetbundleUpdater::SetManifestPublicKey({});
+    }
+
+    // A fresh engine on the app and persistent folders, pointed at the test server.
+    void StartEngine() {
         eng::EngineSettings settings;
         settings.dataPath = (folder.Path() / "app").string();
         settings.persistentDataPath = (folder.Path() / "persistent").string();
@@ -172,11 +181,6 @@ protected:
         URLSetting::Configure(configuration);
         AssetbundleUpdater::SetManifestPublicKey(content.keys.publicKeyPem);
         SignManifest(content);
-    }
-    ~UpdateFlowTest() override {
-        ChannelManager::Release();
-        URLSetting::Reset();
-        AssetbundleUpdater::SetManifestPublicKey({});
     }
 
     void Launch() {
@@ -212,6 +216,35 @@ protected:
     Content content;
     TestServer server;
 };
+
+TEST_F(UpdateFlowTest, ThePersistentResourceVersionIsUsedOnlyWhenStrictlyNewerThanTheInstalledOne) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> persistent;
+        const char* used;
+    };
+    const Case cases[] = {
+        {"none recorded", std::nullopt, "1.0.3"},
+        {"an empty file", "", "1.0.3"},
+        {"newer", "1.0.5", "1.0.5"},
+        {"newer as numbers, older as text", "1.0.10", "1.0.10"},
+        {"older: a newer package was installed", "1.0.2", "1.0.3"},
+        {"equal in the three compared parts", "1.0.3.7", "1.0.3"},
+        {"no version at all", "x.y.z", "1.0.3"},
+    };
+    test::TempDir::WriteTo(content.installedRoot / "res_version.bytes", "1.0.3");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder.Path() / "persistent");
+        StartEngine();
+        if (c.persistent) test::TempDir::WriteTo(Persistent("res_version.bytes"), *c.persistent);
+        Launch();
+        ASSERT_TRUE(StepUntil([this] { return Updater() && !Updater()->clientResVersion().empty(); }));
+        EXPECT_EQ(Updater()->streamingResVersion(), "1.0.3");
+        EXPECT_EQ(Updater()->clientResVersion(), c.used);
+        EXPECT_EQ(test::TempDir::Read(Persistent("res_version.bytes")), c.used) << "written back";
+    }
+}
 
 TEST_F(UpdateFlowTest, SevenBundlesDownloadFiveAtATimeFromTheEndOfTheList) {
     server.CloseGate();

@@ -86,6 +86,27 @@ TEST_F(BulletCurvedFlightsTest, HomingPiercesOnlyDestructionPawns) {
     EXPECT_NEAR(record.moveEnds[0].z, 5.5f, 0.05f) << "stopped at the monster";
 }
 
+TEST_F(BulletCurvedFlightsTest, HomingEndsAtTheFirstContactSoABouncedBulletFliesStraightOn) {
+    AddWall({0, 0, 5.5f}, {10, 2, 1});  // face at z = 5
+    // Behind the bullet on its way out (not followed), 18° off its course once it has bounced back.
+    eng::SceneObject& target = Target({5, 0, -10});
+    BulletScript& bullet = AddBullet({0, 0, 0}, record);
+    bullet.SetTrackTarget(&target);
+    BulletScriptParam param = Param(8, {0, 0, 1}, 8, 100, kMonsters | kWalls);
+    param.FlyParam1 = 90;
+    param.BounceCount = 1;
+    bullet.Init(param);
+    StepUntil(1);
+    ASSERT_EQ(record.hits.size(), 1u);
+    EXPECT_EQ(record.hits[0].BounceCount, 1);
+    EXPECT_NEAR(record.hits[0].Position.z, 5, 1e-3f);
+    const BulletTrackFly& fly = Flight<BulletTrackFly>(bullet);
+    EXPECT_FALSE(fly.IsTracking());
+    EXPECT_EQ(fly.TravelDirection(), (Vector3{0, 0, -1}));
+    EXPECT_EQ(bullet.GetTransform().Position().x, 0);
+    EXPECT_LT(bullet.GetTransform().Position().z, 3) << "several frames flown since the bounce";
+}
+
 TEST_F(BulletCurvedFlightsTest, ParabolaStartsUpAt4Point9AndLandsAfterOneSecond) {
     BulletScript& bullet = AddBullet({0, 0, 0}, record);
     BulletScriptParam param = Param(2, {1, 0, 0}, 10, 100, kMonsters);
@@ -113,6 +134,22 @@ TEST_F(BulletCurvedFlightsTest, ParabolaDrawsHeightsAboveTwoAtAQuarter) {
     StepUntil(0.5f);
     const float raw = 0.5f * (2 * 19.6f - 0.5f * 9.8f) * 0.5f;
     EXPECT_NEAR(bullet.GetTransform().Position().y, (raw - 2) * 0.25f + 2, 1e-4f);
+}
+
+TEST_F(BulletCurvedFlightsTest, ParabolaFliesThroughWallsWhileAboveItsStartHeight) {
+    // From height 1 to (10, 0, 0) in one second: above the start until t = 0.796, the top at t = 0.4.
+    // Walls, 3 high, across the arc: rising (x = 3), falling but still above the start (x = 6.5), below it (x = 9).
+    for (float x : {3.0f, 6.5f, 9.0f}) AddWall({x, 1.5f, 0}, {0.2f, 3, 4});
+    BulletScript& bullet = AddBullet({0, 1, 0}, record);
+    BulletScriptParam param = Param(2, {1, 0, 0}, 10, 100, kMonsters | kWalls);
+    param.TargetPosition = {10, 0, 0};
+    bullet.Init(param);
+    ASSERT_FLOAT_EQ(Flight<BulletParabolicFly>(bullet).VerticalStartSpeed(), 3.9f);
+    StepUntil(1.5f);
+    ASSERT_FALSE(record.hits.empty());
+    EXPECT_NEAR(record.hits[0].Position.x, 8.9f, 1e-3f) << "the first wall met below the start height";
+    EXPECT_TRUE(eng::ApproxEqual(record.hits[0].Normal, {-1, 0, 0}, 1e-3f));
+    EXPECT_EQ(record.hits[0].PawnID, 0);
 }
 
 TEST_F(BulletCurvedFlightsTest, CrookWithNoTurnRateFliesStraight) {
