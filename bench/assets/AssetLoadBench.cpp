@@ -98,7 +98,7 @@ bool LoadThroughManager(const Content& content) {
     bool allLoaded = false;
     while (!allLoaded) {
         engine.StepFrame(1.0f / 60);
-        allLoaded = !manager.IsProsessRunning() && manager.QueuedRequests().empty();
+        allLoaded = !manager.IsProcessRunning() && manager.QueuedRequests().empty();
     }
     bool everyAsset = true;
     for (thimbra::BaseAssetAsyncLoader* loader : loaders) {

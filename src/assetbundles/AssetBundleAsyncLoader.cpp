@@ -92,7 +92,7 @@ float AssetBundleAsyncLoader::Progress() const {
     float downloading = 0;
     AssetBundleManager& manager = AssetBundleManager::Instance();
     for (const std::string& waiting : waitingList) {
-        if (const ResourceWebRequester* request = manager.GetAssetBundleAsyncCreater(waiting)) {
+        if (const ResourceWebRequester* request = manager.GetAssetBundleAsyncCreator(waiting)) {
             downloading += request->Progress();
         }
     }

@@ -17,7 +17,7 @@ namespace {
 
 const eng::bind::PatchSlot kPatchInitialize("AssetBundleManager", "Initialize");
 const eng::bind::PatchSlot kPatchCleanup("AssetBundleManager", "Cleanup");
-const eng::bind::PatchSlot kPatchIsProsessRunning("AssetBundleManager", "IsProsessRunning");
+const eng::bind::PatchSlot kPatchIsProcessRunning("AssetBundleManager", "IsProsessRunning");
 const eng::bind::PatchSlot kPatchSetAssetBundleResident("AssetBundleManager", "SetAssetBundleResident");
 const eng::bind::PatchSlot kPatchIsAssetBundleResident("AssetBundleManager", "IsAssetBundleResident");
 const eng::bind::PatchSlot kPatchIsAssetBundleLoaded("AssetBundleManager", "IsAssetBundleLoaded");
@@ -28,7 +28,7 @@ const eng::bind::PatchSlot kPatchAddAssetCache("AssetBundleManager", "AddAssetCa
 const eng::bind::PatchSlot kPatchClearAssetsCacheByName("AssetBundleManager", "ClearAssetsCacheByName");
 const eng::bind::PatchSlot kPatchClearAssetsCache("AssetBundleManager", "ClearAssetsCache");
 const eng::bind::PatchSlot kPatchAddAssetbundleAssetsCache("AssetBundleManager", "AddAssetbundleAssetsCache");
-const eng::bind::PatchSlot kPatchGetAssetBundleAsyncCreater("AssetBundleManager", "GetAssetBundleAsyncCreater");
+const eng::bind::PatchSlot kPatchGetAssetBundleAsyncCreator("AssetBundleManager", "GetAssetBundleAsyncCreater");
 const eng::bind::PatchSlot kPatchGetReferenceCount("AssetBundleManager", "GetReferenceCount");
 const eng::bind::PatchSlot kPatchIncreaseReferenceCount("AssetBundleManager", "IncreaseReferenceCount");
 const eng::bind::PatchSlot kPatchDecreaseReferenceCount("AssetBundleManager", "DecreaseReferenceCount");
@@ -106,7 +106,7 @@ void AssetBundleManager::MarkSharedDependenciesResident() {
 
 eng::Routine AssetBundleManager::Cleanup() {
     if (kPatchCleanup.Run(this)) co_return;
-    co_await eng::Until{[this] { return !IsProsessRunning(); }};
+    co_await eng::Until{[this] { return !IsProcessRunning(); }};
     ClearAssetsCache();
     for (auto& [name, bundle] : assetbundlesCaching) {
         if (bundle) bundle->Unload(false);
@@ -116,8 +116,8 @@ eng::Routine AssetBundleManager::Cleanup() {
     assetbundleResident.clear();
 }
 
-bool AssetBundleManager::IsProsessRunning() const {
-    if (auto patched = kPatchIsProsessRunning.Run<bool>(this)) return *patched;
+bool AssetBundleManager::IsProcessRunning() const {
+    if (auto patched = kPatchIsProcessRunning.Run<bool>(this)) return *patched;
     return !prosessingWebRequester.empty() || !prosessingAssetBundleAsyncLoader.empty() ||
            !prosessingAssetAsyncLoader.empty();
 }
@@ -206,8 +206,8 @@ void AssetBundleManager::AddAssetbundleAssetsCache(std::string_view assetbundleN
     }
 }
 
-ResourceWebRequester* AssetBundleManager::GetAssetBundleAsyncCreater(std::string_view assetbundleName) const {
-    if (auto patched = kPatchGetAssetBundleAsyncCreater.Run<ResourceWebRequester*>(this, assetbundleName)) return *patched;
+ResourceWebRequester* AssetBundleManager::GetAssetBundleAsyncCreator(std::string_view assetbundleName) const {
+    if (auto patched = kPatchGetAssetBundleAsyncCreator.Run<ResourceWebRequester*>(this, assetbundleName)) return *patched;
     const auto found = webRequesting.find(assetbundleName);
     return found == webRequesting.end() ? nullptr : found->second;
 }

@@ -53,7 +53,7 @@ public:
     const std::string& DownloadUrl() const { return downloadUrl_; }
     void SetDownloadUrl(std::string url) { downloadUrl_ = std::move(url); }
     // Requests in flight or loaders running (queued requests do not count).
-    bool IsProsessRunning() const;
+    bool IsProcessRunning() const;
     // The requests in flight (at most MAX_ASSETBUNDLE_CREATE_NUM) and those waiting for a slot, oldest first.
     const std::vector<ResourceWebRequester*>& InFlightRequests() const { return prosessingWebRequester; }
     const std::deque<ResourceWebRequester*>& QueuedRequests() const { return webRequesterQueue; }
@@ -75,7 +75,7 @@ public:
     // are not cached yet; an asset the bundle lacks is cached as null.
     void AddAssetbundleAssetsCache(std::string_view assetbundleName, std::string_view postfix);
     // The queued or in-flight request under that key, or null.
-    ResourceWebRequester* GetAssetBundleAsyncCreater(std::string_view assetbundleName) const;
+    ResourceWebRequester* GetAssetBundleAsyncCreator(std::string_view assetbundleName) const;
     int GetReferenceCount(std::string_view assetbundleName) const;
     int IncreaseReferenceCount(const std::string& assetbundleName);
     // -1 for a name without a count; a count that falls to 0 is removed.

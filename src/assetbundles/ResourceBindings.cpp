@@ -220,7 +220,7 @@ void BindManager(eng::bind::BindingRegistry& registry) {
         .Property("curManifest", [](M& m) -> Manifest& { return m.curManifest(); })
         .Property("PathMapping", [](M& m) -> AssetsPathMapping& { return m.PathMapping(); })
         .Property("DownloadUrl", &M::DownloadUrl, &M::SetDownloadUrl)
-        .Method("IsProsessRunning", &M::IsProsessRunning)
+        .Method("IsProsessRunning", &M::IsProcessRunning)
         .Property("InFlightRequests", [](const M& m) { return m.InFlightRequests(); })
         .Property("QueuedRequests", [](const M& m) {
             return std::vector<ResourceWebRequester*>(m.QueuedRequests().begin(), m.QueuedRequests().end());
@@ -237,7 +237,7 @@ void BindManager(eng::bind::BindingRegistry& registry) {
         .Method("ClearAssetsCacheByName", &M::ClearAssetsCacheByName)
         .Method("ClearAssetsCache", &M::ClearAssetsCache)
         .Method("AddAssetbundleAssetsCache", &M::AddAssetbundleAssetsCache)
-        .Method("GetAssetBundleAsyncCreater", &M::GetAssetBundleAsyncCreater)
+        .Method("GetAssetBundleAsyncCreater", &M::GetAssetBundleAsyncCreator)
         .Method("LoadAssetAsync", [](M& m, std::string_view path) { return m.LoadAssetAsync(path); })
         .Method("LoadAssetAsync", &M::LoadAssetAsync)
         .Method("LoadAssetBundleAsync", &M::LoadAssetBundleAsync)

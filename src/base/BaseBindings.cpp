@@ -6,12 +6,12 @@
 #include "engine/core/Component.h"
 #include "src/base/Base64Tool.h"
 #include "src/base/BinaryWriter.h"
-#include "src/base/BinaryWriterExtentions.h"
+#include "src/base/BinaryWriterExtensions.h"
 #include "src/base/ColorUtil.h"
 #include "src/base/Config.h"
 #include "src/base/FindChildTool.h"
 #include "src/base/GameUtility.h"
-#include "src/base/ObjectExtention.h"
+#include "src/base/ObjectExtension.h"
 #include "src/base/TimeUtil.h"
 #include "engine/script/ClassBuilder.h"
 #include "engine/bindings/EngineBindings.h"
@@ -85,7 +85,7 @@ void BindSmallHelpers(eng::bind::BindingRegistry& registry) {
         .StaticFunction("GetLocalTimestamp", &TimeUtil::GetLocalTimestamp)
         .StaticFunction("TimestampToLocal", &TimeUtil::TimestampToLocal);
     ClassBuilder<Base64Tool>(registry, "Base64Tool");
-    ClassBuilder<ObjectExtention>(registry, "ObjectExtention")
+    ClassBuilder<ObjectExtension>(registry, "ObjectExtention")
         .RawStaticFunction(
             "IsNull",
             [](lua_State* state) {
@@ -95,16 +95,16 @@ void BindSmallHelpers(eng::bind::BindingRegistry& registry) {
             "(any)");
 }
 
-// Each write is offered both ways: BinaryWriterExtentions.WriteInt(writer, 7) and writer:WriteInt(7).
+// Each write is offered both ways: BinaryWriterExtensions.WriteInt(writer, 7) and writer:WriteInt(7).
 template <class F>
-void AddWrite(ClassBuilder<BinaryWriterExtentions>& extensions, ClassBuilder<BinaryWriter>& writer,
+void AddWrite(ClassBuilder<BinaryWriterExtensions>& extensions, ClassBuilder<BinaryWriter>& writer,
               const std::string& name, F write) {
     extensions.StaticFunction(name, write);
     writer.Method(name, write);
 }
 
 void BindBinaryWriting(eng::bind::BindingRegistry& registry) {
-    using X = BinaryWriterExtentions;
+    using X = BinaryWriterExtensions;
     ClassBuilder<BinaryWriter> writer(registry, "BinaryWriter");
     writer.Constructor<>()
         .Property("Bytes", [](BinaryWriter& w) -> const std::string& { return w.Bytes(); })

@@ -6,7 +6,7 @@
 
 namespace thimbra {
 
-// A growing byte buffer that binary messages are written into (see BinaryWriterExtentions).
+// A growing byte buffer that binary messages are written into (see BinaryWriterExtensions).
 class BinaryWriter {
 public:
     void WriteBytes(const void* data, std::size_t size) { bytes_.append(static_cast<const char*>(data), size); }

@@ -37,7 +37,7 @@ public:
     static constexpr double kReportTimeoutSeconds = 30;
 
     // Context for the scripts to read and write; the report itself does not carry them.
-    static inline std::string clientVerstion;
+    static inline std::string clientVersion;
     static inline std::string loginUid;
     static inline std::string localIP;
     static inline std::string platName;

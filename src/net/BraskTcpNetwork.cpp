@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "src/net/IPv6SupportMidleware.h"
+#include "src/net/IPv6SupportMiddleware.h"
 #include "src/base/Logger.h"
 #include "src/net/MessageQueue.h"
 #include "src/net/StreamBufferPool.h"
@@ -45,7 +45,7 @@ void BraskTcpNetwork::SendMessage(ByteArray bytes) {
 std::optional<SocketFailure> BraskTcpNetwork::DoConnect() {
     // Workers started by hand without a socket would read the socket slot while it is set here.
     if (mReceiveThread.joinable() || mSendThread.joinable()) StopAllThread();
-    const auto [host, family] = IPv6SupportMidleware::getIPType(mIp, ToText(mPort));
+    const auto [host, family] = IPv6SupportMiddleware::getIPType(mIp, ToText(mPort));
     mIp = host;
     auto socket = std::make_shared<TcpSocket>(family);
     if (socket->CreationFailure()) return socket->CreationFailure();

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "src/net/IPv6SupportMidleware.h"
+#include "src/net/IPv6SupportMiddleware.h"
 
 namespace thimbra {
 

@@ -101,7 +101,7 @@ void ChannelManager::OnDownloadGameProgressValueChange(int progress) {
 
 void ChannelManager::OnDownloadGameFinished(bool succeed) {
     if (kPatchOnDownloadGameFinished.Run(this, succeed)) return;
-    OnActionFinshed(succeed);
+    OnActionFinished(succeed);
 }
 
 void ChannelManager::InstallGame(Callback succeed, Callback fail) {
@@ -114,7 +114,7 @@ void ChannelManager::InstallGame(Callback succeed, Callback fail) {
 
 void ChannelManager::OnInstallGameFinished(bool succeed) {
     if (kPatchOnInstallGameFinished.Run(this, succeed)) return;
-    OnActionFinshed(succeed);
+    OnActionFinished(succeed);
 }
 
 void ChannelManager::OnLogin(const std::string& msg) { kPatchOnLogin.Run(this, msg); }
@@ -125,7 +125,7 @@ void ChannelManager::OnSDKPay(const std::string& msg) { kPatchOnSDKPay.Run(this,
 
 void ChannelManager::Dispose() { kPatchDispose.Run(this); }
 
-void ChannelManager::OnActionFinshed(bool succeed) {
+void ChannelManager::OnActionFinished(bool succeed) {
     // Cleared before the call, so that the callback may start the next action (an install after a download).
     Callback finished = succeed ? std::move(onActionSucceed) : std::move(onActionFailed);
     onActionSucceed = nullptr;

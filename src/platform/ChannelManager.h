@@ -67,7 +67,7 @@ public:
     std::string svnVersion;
 
 private:
-    void OnActionFinshed(bool succeed);
+    void OnActionFinished(bool succeed);
     // The channel, or nothing after logging that the operation needs one.
     BaseChannel* RequireChannel(const char* operation);
 

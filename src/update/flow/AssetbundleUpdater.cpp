@@ -398,7 +398,7 @@ eng::Routine AssetbundleUpdater::FetchUpdateNotice() {
 
 void AssetbundleUpdater::StartGame() {
     SetStatus("加载中...");
-    Logger::clientVerstion = clientAppVersion_;
+    Logger::clientVersion = clientAppVersion_;
     ChannelManager::instance().resVersion = clientResVersion_;
     statistics_.resVersionAfter = clientResVersion_;
     statistics_.gameStarted = true;

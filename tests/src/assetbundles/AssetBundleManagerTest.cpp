@@ -74,7 +74,7 @@ TEST_F(AssetBundleManagerTest, InitializeReadsTheCataloguesAndMakesSharedDepende
     }
     EXPECT_FALSE(manager.IsAssetBundleLoaded("AssetBundles"));
     EXPECT_FALSE(manager.IsAssetBundleLoaded("assetsmap_bytes.assetbundle"));
-    EXPECT_FALSE(manager.IsProsessRunning());
+    EXPECT_FALSE(manager.IsProcessRunning());
 }
 
 TEST_F(AssetBundleManagerTest, ALeafBundleIsUnloadedAfterItsLoadWhileItsAssetsStayCached) {
@@ -121,7 +121,7 @@ TEST_F(AssetBundleManagerTest, AFailedBundleRequestEndsTheLoadsWaitingForIt) {
     EXPECT_EQ(manager.GetReferenceCount("ghost.assetbundle"), 0);
     first->Dispose();
     second->Dispose();
-    ASSERT_TRUE(StepUntil([&] { return !manager.IsProsessRunning(); }));
+    ASSERT_TRUE(StepUntil([&] { return !manager.IsProcessRunning(); }));
 
     // The name stays loadable: once the file exists, a new load succeeds.
     BundleFiles::Bundle ghost{"ghost.assetbundle", {{"ghost/x.txt", "text", "boo"}}, {}};
@@ -145,7 +145,7 @@ TEST_F(AssetBundleManagerTest, AtMostFiveRequestsAreInFlightOldestFirst) {
     for (const auto& bundle : many) loaders.push_back(manager.LoadAssetBundleAsync(bundle.name));
     EXPECT_EQ(manager.QueuedRequests().size(), 10u);
     EXPECT_TRUE(manager.InFlightRequests().empty());
-    EXPECT_FALSE(manager.IsProsessRunning() && manager.InFlightRequests().size() > 0);
+    EXPECT_FALSE(manager.IsProcessRunning() && manager.InFlightRequests().size() > 0);
 
     StepFrames(1);
     auto inFlightNames = [&] {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "src/base/BinaryWriterExtentions.h"
+#include "src/base/BinaryWriterExtensions.h"
 #include "src/base/ColorUtil.h"
 #include "src/base/CommonTool.h"
 #include "src/base/FindChildTool.h"
@@ -11,7 +11,7 @@
 #include "src/base/MathUtil.h"
 #include "src/base/MonoSingleton.h"
 #include "src/base/MultiKeyDictionary.h"
-#include "src/base/ObjectExtention.h"
+#include "src/base/ObjectExtension.h"
 #include "src/base/Singleton.h"
 #include "src/base/TimeUtil.h"
 #include "tests/support/TempDir.h"
@@ -114,8 +114,8 @@ TEST_F(HierarchyToolTest, FindFollowsThePathSegments) {
     EXPECT_EQ(GameObjectTool::Find(&root, "LuanchLayer/tip"), &tip);
     EXPECT_EQ(GameObjectTool::Find(&root, "tip"), nullptr);
     EXPECT_EQ(GameObjectTool::Find(nullptr, "LuanchLayer"), nullptr);
-    EXPECT_FALSE(ObjectExtention::IsNull(eng::Ref<eng::SceneObject>(tip)));
-    EXPECT_TRUE(ObjectExtention::IsNull(eng::Ref<eng::SceneObject>()));
+    EXPECT_FALSE(ObjectExtension::IsNull(eng::Ref<eng::SceneObject>(tip)));
+    EXPECT_TRUE(ObjectExtension::IsNull(eng::Ref<eng::SceneObject>()));
 }
 
 struct ResourceFolder {
@@ -200,42 +200,42 @@ std::string Hex(const std::string& bytes) {
 
 TEST(BinaryWriterTest, NumbersAreLittleEndianInTheirWidth) {
     BinaryWriter writer;
-    BinaryWriterExtentions::WriteBool(writer, true);
-    BinaryWriterExtentions::WriteSbyte(writer, -2);
-    BinaryWriterExtentions::WriteShort(writer, -2);
-    BinaryWriterExtentions::WriteUShort(writer, 0x1234);
-    BinaryWriterExtentions::WriteInt(writer, 1);
-    BinaryWriterExtentions::WriteLong(writer, -1);
-    BinaryWriterExtentions::WriteFloat(writer, 1.0f);
-    BinaryWriterExtentions::WriteDouble(writer, 2.0);
+    BinaryWriterExtensions::WriteBool(writer, true);
+    BinaryWriterExtensions::WriteSbyte(writer, -2);
+    BinaryWriterExtensions::WriteShort(writer, -2);
+    BinaryWriterExtensions::WriteUShort(writer, 0x1234);
+    BinaryWriterExtensions::WriteInt(writer, 1);
+    BinaryWriterExtensions::WriteLong(writer, -1);
+    BinaryWriterExtensions::WriteFloat(writer, 1.0f);
+    BinaryWriterExtensions::WriteDouble(writer, 2.0);
     EXPECT_EQ(Hex(writer.Bytes()), "01fefeff341201000000ffffffffffffffff0000803f0000000000000040");
 }
 
 TEST(BinaryWriterTest, StringsCarryTheirLengthInSevenBitGroups) {
     BinaryWriter shortText;
-    BinaryWriterExtentions::WriteString(shortText, "h\xC3\xA9");
+    BinaryWriterExtensions::WriteString(shortText, "h\xC3\xA9");
     EXPECT_EQ(Hex(shortText.Bytes()), "0368c3a9");
     BinaryWriter longText;
-    BinaryWriterExtentions::WriteString(longText, std::string(200, 'x'));
+    BinaryWriterExtensions::WriteString(longText, std::string(200, 'x'));
     EXPECT_EQ(Hex(longText.Bytes().substr(0, 2)), "c801");
     EXPECT_EQ(longText.Size(), 202u);
 }
 
 TEST(BinaryWriterTest, CharactersSlicesAndDecimals) {
     BinaryWriter writer;
-    BinaryWriterExtentions::WriteChar(writer, U'\u4E2D');
-    EXPECT_TRUE(BinaryWriterExtentions::WriteChars(writer, {U'a', U'b', U'c'}, 1, 2));
-    EXPECT_FALSE(BinaryWriterExtentions::WriteBuffer(writer, "abc", 2, 5));
+    BinaryWriterExtensions::WriteChar(writer, U'\u4E2D');
+    EXPECT_TRUE(BinaryWriterExtensions::WriteChars(writer, {U'a', U'b', U'c'}, 1, 2));
+    EXPECT_FALSE(BinaryWriterExtensions::WriteBuffer(writer, "abc", 2, 5));
     EXPECT_EQ(Hex(writer.Bytes()), "e4b8ad6263");
 
     BinaryWriter decimal;
-    ASSERT_TRUE(BinaryWriterExtentions::WriteDecimal(decimal, -1.5));
+    ASSERT_TRUE(BinaryWriterExtensions::WriteDecimal(decimal, -1.5));
     // 15 with scale 1, negative.
     EXPECT_EQ(Hex(decimal.Bytes()), "0f000000000000000000000000000180");
     BinaryWriter integral;
-    ASSERT_TRUE(BinaryWriterExtentions::WriteDecimal(integral, 1200));
+    ASSERT_TRUE(BinaryWriterExtensions::WriteDecimal(integral, 1200));
     EXPECT_EQ(Hex(integral.Bytes()), "b0040000000000000000000000000000");
-    EXPECT_FALSE(BinaryWriterExtentions::WriteDecimal(integral, std::nan("")));
+    EXPECT_FALSE(BinaryWriterExtensions::WriteDecimal(integral, std::nan("")));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "src/net/BraskTcpNetwork.h"
-#include "src/net/IPv6SupportMidleware.h"
+#include "src/net/IPv6SupportMiddleware.h"
 #include "src/base/Logger.h"
 #include "tests/src/net/TcpTestPeer.h"
 
@@ -214,12 +214,12 @@ TEST_F(SmallBufferTcpTest, ALengthLargerThanTheBufferEndsWithMinusFour) {
 class AddressFamilyHookTest : public ::testing::Test {
 protected:
     AddressFamilyHookTest() { Logger::ResetState(); }
-    ~AddressFamilyHookTest() override { IPv6SupportMidleware::SetHook(nullptr); }
+    ~AddressFamilyHookTest() override { IPv6SupportMiddleware::SetHook(nullptr); }
 };
 
 TEST_F(AddressFamilyHookTest, AnswersIPv6OnlyWhenTheHookSaysExactlyIpv6) {
-    EXPECT_EQ(IPv6SupportMidleware::GetIPv6("game.example", "2001"), "game.example&&ipv4");
-    const auto plain = IPv6SupportMidleware::getIPType("game.example", "2001");
+    EXPECT_EQ(IPv6SupportMiddleware::GetIPv6("game.example", "2001"), "game.example&&ipv4");
+    const auto plain = IPv6SupportMiddleware::getIPType("game.example", "2001");
     EXPECT_EQ(plain.first, "game.example");
     EXPECT_EQ(plain.second, AddressFamily::IPv4);
 
@@ -235,8 +235,8 @@ TEST_F(AddressFamilyHookTest, AnswersIPv6OnlyWhenTheHookSaysExactlyIpv6) {
         {"::1", "game.example", AddressFamily::IPv4},
     };
     for (const Case& c : cases) {
-        IPv6SupportMidleware::SetHook([&](const std::string&, const std::string&) { return c.answer; });
-        const auto answer = IPv6SupportMidleware::getIPType("game.example", "2001");
+        IPv6SupportMiddleware::SetHook([&](const std::string&, const std::string&) { return c.answer; });
+        const auto answer = IPv6SupportMiddleware::getIPType("game.example", "2001");
         EXPECT_EQ(answer.first, c.host) << c.answer;
         EXPECT_EQ(answer.second, c.family) << c.answer;
     }
@@ -249,7 +249,7 @@ TEST_F(AddressFamilyHookTest, AnIPv6AnswerConnectsOverIPv6ToTheAnsweredAddress) 
     } catch (const std::runtime_error& error) {
         GTEST_SKIP() << error.what();
     }
-    IPv6SupportMidleware::SetHook([](const std::string&, const std::string&) { return std::string("::1&&ipv6"); });
+    IPv6SupportMiddleware::SetHook([](const std::string&, const std::string&) { return std::string("::1&&ipv6"); });
     BraskTcpNetwork network(1024, 256);
     std::vector<int> results;
     network.SetOnConnect([&](BraskNetworkBase&, int result, const std::string&) { results.push_back(result); });
@@ -263,10 +263,10 @@ TEST_F(AddressFamilyHookTest, AnIPv6AnswerConnectsOverIPv6ToTheAnsweredAddress) 
 }
 
 TEST_F(AddressFamilyHookTest, AFailingHookIsLoggedAndIPv4Stands) {
-    IPv6SupportMidleware::SetHook([](const std::string&, const std::string&) -> std::string {
+    IPv6SupportMiddleware::SetHook([](const std::string&, const std::string&) -> std::string {
         throw std::runtime_error("no network info");
     });
-    const auto answer = IPv6SupportMidleware::getIPType("game.example", "2001");
+    const auto answer = IPv6SupportMiddleware::getIPType("game.example", "2001");
     EXPECT_EQ(answer.first, "game.example");
     EXPECT_EQ(answer.second, AddressFamily::IPv4);
     ASSERT_EQ(Logger::ErrorList().size(), 1u);

@@ -11,7 +11,7 @@ namespace thimbra {
 // The binary message encoding the game server and scripts share: integers and floats little-endian in their
 // natural width, booleans as one byte, characters UTF-8 encoded, strings as their UTF-8 length in 7-bit groups
 // (least significant first, high bit on all but the last) followed by the bytes.
-class BinaryWriterExtentions {
+class BinaryWriterExtensions {
 public:
     static void WriteBool(BinaryWriter& writer, bool value);
     static void WriteByte(BinaryWriter& writer, std::uint8_t value);

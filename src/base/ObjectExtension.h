@@ -4,7 +4,7 @@
 
 namespace thimbra {
 
-class ObjectExtention {
+class ObjectExtension {
 public:
     // True when the engine object is missing or already destroyed.
     template <class T>

@@ -10,7 +10,7 @@ enum class AddressFamily { IPv4, IPv6 };
 
 // The address-family hook of the TCP client: a platform whose networks may be IPv6-only answers which
 // address and family to connect with. Main thread only.
-class IPv6SupportMidleware {
+class IPv6SupportMiddleware {
 public:
     // Answers "<address>&&<family>", family "ipv4" or "ipv6".
     using Hook = std::function<std::string(const std::string& host, const std::string& port)>;

@@ -1,4 +1,4 @@
-#include "src/net/IPv6SupportMidleware.h"
+#include "src/net/IPv6SupportMiddleware.h"
 
 #include <exception>
 
@@ -8,19 +8,19 @@ namespace thimbra {
 
 namespace {
 
-IPv6SupportMidleware::Hook& InstalledHook() {
-    static IPv6SupportMidleware::Hook hook;
+IPv6SupportMiddleware::Hook& InstalledHook() {
+    static IPv6SupportMiddleware::Hook hook;
     return hook;
 }
 
 }  // namespace
 
-std::string IPv6SupportMidleware::GetIPv6(const std::string& host, const std::string& port) {
+std::string IPv6SupportMiddleware::GetIPv6(const std::string& host, const std::string& port) {
     if (InstalledHook()) return InstalledHook()(host, port);
     return host + "&&ipv4";
 }
 
-std::pair<std::string, AddressFamily> IPv6SupportMidleware::getIPType(const std::string& serverIp,
+std::pair<std::string, AddressFamily> IPv6SupportMiddleware::getIPType(const std::string& serverIp,
                                                                        const std::string& serverPorts) {
     std::pair<std::string, AddressFamily> answer{serverIp, AddressFamily::IPv4};
     try {
@@ -36,6 +36,6 @@ std::pair<std::string, AddressFamily> IPv6SupportMidleware::getIPType(const std:
     return answer;
 }
 
-void IPv6SupportMidleware::SetHook(Hook hook) { InstalledHook() = std::move(hook); }
+void IPv6SupportMiddleware::SetHook(Hook hook) { InstalledHook() = std::move(hook); }
 
 }  // namespace thimbra

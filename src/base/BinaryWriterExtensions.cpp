@@ -1,4 +1,4 @@
-#include "src/base/BinaryWriterExtentions.h"
+#include "src/base/BinaryWriterExtensions.h"
 
 #include <bit>
 #include <cmath>
@@ -47,23 +47,23 @@ bool SliceFits(std::size_t size, std::size_t index, std::size_t count) {
 
 }  // namespace
 
-void BinaryWriterExtentions::WriteBool(BinaryWriter& writer, bool value) { WriteByte(writer, value ? 1 : 0); }
-void BinaryWriterExtentions::WriteByte(BinaryWriter& writer, std::uint8_t value) { writer.WriteBytes(&value, 1); }
-void BinaryWriterExtentions::WriteSbyte(BinaryWriter& writer, std::int8_t value) {
+void BinaryWriterExtensions::WriteBool(BinaryWriter& writer, bool value) { WriteByte(writer, value ? 1 : 0); }
+void BinaryWriterExtensions::WriteByte(BinaryWriter& writer, std::uint8_t value) { writer.WriteBytes(&value, 1); }
+void BinaryWriterExtensions::WriteSbyte(BinaryWriter& writer, std::int8_t value) {
     WriteByte(writer, static_cast<std::uint8_t>(value));
 }
 
-void BinaryWriterExtentions::WriteChar(BinaryWriter& writer, char32_t value) {
+void BinaryWriterExtensions::WriteChar(BinaryWriter& writer, char32_t value) {
     std::string utf8;
     AppendUtf8(utf8, Encodable(value));
     writer.WriteBytes(utf8);
 }
 
-void BinaryWriterExtentions::WriteChars(BinaryWriter& writer, const std::vector<char32_t>& chars) {
+void BinaryWriterExtensions::WriteChars(BinaryWriter& writer, const std::vector<char32_t>& chars) {
     WriteChars(writer, chars, 0, chars.size());
 }
 
-bool BinaryWriterExtentions::WriteChars(BinaryWriter& writer, const std::vector<char32_t>& chars, std::size_t index,
+bool BinaryWriterExtensions::WriteChars(BinaryWriter& writer, const std::vector<char32_t>& chars, std::size_t index,
                                         std::size_t count) {
     if (!SliceFits(chars.size(), index, count)) return false;
     std::string utf8;
@@ -72,28 +72,28 @@ bool BinaryWriterExtentions::WriteChars(BinaryWriter& writer, const std::vector<
     return true;
 }
 
-void BinaryWriterExtentions::WriteShort(BinaryWriter& writer, std::int16_t value) {
+void BinaryWriterExtensions::WriteShort(BinaryWriter& writer, std::int16_t value) {
     WriteLittleEndian(writer, static_cast<std::uint16_t>(value));
 }
-void BinaryWriterExtentions::WriteUShort(BinaryWriter& writer, std::uint16_t value) {
+void BinaryWriterExtensions::WriteUShort(BinaryWriter& writer, std::uint16_t value) {
     WriteLittleEndian(writer, value);
 }
-void BinaryWriterExtentions::WriteInt(BinaryWriter& writer, std::int32_t value) {
+void BinaryWriterExtensions::WriteInt(BinaryWriter& writer, std::int32_t value) {
     WriteLittleEndian(writer, static_cast<std::uint32_t>(value));
 }
-void BinaryWriterExtentions::WriteUInt(BinaryWriter& writer, std::uint32_t value) { WriteLittleEndian(writer, value); }
-void BinaryWriterExtentions::WriteLong(BinaryWriter& writer, std::int64_t value) {
+void BinaryWriterExtensions::WriteUInt(BinaryWriter& writer, std::uint32_t value) { WriteLittleEndian(writer, value); }
+void BinaryWriterExtensions::WriteLong(BinaryWriter& writer, std::int64_t value) {
     WriteLittleEndian(writer, static_cast<std::uint64_t>(value));
 }
-void BinaryWriterExtentions::WriteULong(BinaryWriter& writer, std::uint64_t value) { WriteLittleEndian(writer, value); }
-void BinaryWriterExtentions::WriteFloat(BinaryWriter& writer, float value) {
+void BinaryWriterExtensions::WriteULong(BinaryWriter& writer, std::uint64_t value) { WriteLittleEndian(writer, value); }
+void BinaryWriterExtensions::WriteFloat(BinaryWriter& writer, float value) {
     WriteLittleEndian(writer, std::bit_cast<std::uint32_t>(value));
 }
-void BinaryWriterExtentions::WriteDouble(BinaryWriter& writer, double value) {
+void BinaryWriterExtensions::WriteDouble(BinaryWriter& writer, double value) {
     WriteLittleEndian(writer, std::bit_cast<std::uint64_t>(value));
 }
 
-bool BinaryWriterExtentions::WriteDecimal(BinaryWriter& writer, double value) {
+bool BinaryWriterExtensions::WriteDecimal(BinaryWriter& writer, double value) {
     if (!std::isfinite(value)) return false;
     // The shortest decimal text with 15 significant digits gives the digits and the scale exactly.
     char text[64];
@@ -125,7 +125,7 @@ bool BinaryWriterExtentions::WriteDecimal(BinaryWriter& writer, double value) {
     return true;
 }
 
-void BinaryWriterExtentions::WriteString(BinaryWriter& writer, std::string_view utf8) {
+void BinaryWriterExtensions::WriteString(BinaryWriter& writer, std::string_view utf8) {
     std::size_t length = utf8.size();
     do {
         std::uint8_t group = length & 0x7F;
@@ -136,9 +136,9 @@ void BinaryWriterExtentions::WriteString(BinaryWriter& writer, std::string_view 
     writer.WriteBytes(utf8);
 }
 
-void BinaryWriterExtentions::WriteBuffer(BinaryWriter& writer, std::string_view bytes) { writer.WriteBytes(bytes); }
+void BinaryWriterExtensions::WriteBuffer(BinaryWriter& writer, std::string_view bytes) { writer.WriteBytes(bytes); }
 
-bool BinaryWriterExtentions::WriteBuffer(BinaryWriter& writer, std::string_view bytes, std::size_t index,
+bool BinaryWriterExtensions::WriteBuffer(BinaryWriter& writer, std::string_view bytes, std::size_t index,
                                          std::size_t count) {
     if (!SliceFits(bytes.size(), index, count)) return false;
     writer.WriteBytes(bytes.substr(index, count));
