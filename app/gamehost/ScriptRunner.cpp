@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/gamehost/DataFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "src/battle/bullets/BattleDebugRecorder.h"
@@ -36,6 +37,37 @@ bool StartSnapshots(const ScriptRunOptions& options, eng::Engine& engine, Battle
     return true;
 }
 
+// The run's persistent data folder: the one asked for, or a fresh temporary one that goes with the run.
+class RunDataFolder {
+public:
+    RunDataFolder() = default;
+    RunDataFolder(const RunDataFolder&) = delete;
+    RunDataFolder& operator=(const RunDataFolder&) = delete;
+    ~RunDataFolder() {
+        std::error_code ignored;
+        if (temporary_) std::filesystem::remove_all(path_, ignored);
+    }
+
+    bool Prepare(const ScriptRunOptions& options, std::string& error) {
+        if (options.dataDir.empty()) {
+            temporary_ = MakeTemporaryDataFolder(path_, error);
+            return temporary_;
+        }
+        std::error_code failure;
+        path_ = std::filesystem::absolute(options.dataDir, failure).lexically_normal().string();
+        if (failure) {
+            error = "cannot resolve the data folder '" + options.dataDir + "': " + failure.message();
+            return false;
+        }
+        return PrepareDataFolder(path_, options.resetData, error);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+    bool temporary_ = false;
+};
+
 }  // namespace
 
 int ScriptRunner::Run() {
@@ -45,6 +77,12 @@ int ScriptRunner::Run() {
         std::cerr << "gamehost: no script file at '" << options_.scriptFile << "'\n";
         return 2;
     }
+    RunDataFolder dataFolder;
+    std::string error;
+    if (!dataFolder.Prepare(options_, error)) {
+        std::cerr << "gamehost: " << error << '\n';
+        return 2;
+    }
     bool scriptFailed = false;
     const eng::ListenerId listener = ScriptErrorLog::OnError().AddListener([&scriptFailed](const std::string& text) {
         std::cerr << text << '\n';
@@ -52,7 +90,9 @@ int ScriptRunner::Run() {
     });
 
     eng::EngineSettings settings;
-    settings.dataPath = options_.appDataDir;
+    settings.dataPath = std::filesystem::absolute(options_.appDataDir, failure).string();
+    settings.persistentDataPath = dataFolder.Path();
+    settings.settingsFile = (std::filesystem::path(dataFolder.Path()) / kSettingsFileName).string();
     eng::Engine engine(settings);
     auto folder = std::make_shared<ScriptFolder>(script.parent_path());
     folder->Place(std::string(LuaManager::luaAssetbundleAssetName) + "/" + "Common/Main.lua.bytes", script);
@@ -66,7 +106,6 @@ int ScriptRunner::Run() {
     while (!scriptFailed && frames < options_.frames && !engine.App().QuitRequested()) {
         engine.StepFrame(options_.deltaTime);
         ++frames;
-        std::string error;
         if (recorder && frames % options_.snapshotEvery == 0 &&
             !recorder->WriteSnapshot(SnapshotPath(options_.snapshotDir, frames), error)) {
             std::cerr << "gamehost: " << error << '\n';

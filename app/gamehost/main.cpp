@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
     thimbra::host::ScriptRunOptions script;
     app.add_option("--script", script.scriptFile,
                    "Run this Lua file in a fresh world instead (as the start-up module), stepping --frames frames "
-                   "(default 60) of --dt seconds; exits 1 after a script error");
+                   "(default 60) of --dt seconds; exits 1 after a script error. Its persistent data folder is "
+                   "--data-dir when given, else a fresh temporary folder removed at exit");
     app.add_option("--dt", script.deltaTime, "Frame time step of --script runs, in seconds")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
     if (!script.scriptFile.empty()) {
         if (app.count("--frames") > 0) script.frames = options.frames;
         script.appDataDir = options.appDataDir;
+        if (app.count("--data-dir") > 0) script.dataDir = options.dataDir;
+        script.resetData = options.reset;
         return thimbra::host::ScriptRunner(script).Run();
     }
 
