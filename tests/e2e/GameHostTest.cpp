@@ -125,3 +125,32 @@ end
 }
 
 }  // namespace
+
+namespace {
+
+// The runner's world is the one the launch sets up: the script runs on the recorded main thread with the simulated
+// phone as the Java side, the installed package's version and channel, and a resource system that has read its
+// manifest and asset-path map.
+TEST(GameHostTest, AScriptRunsOnTheFoundationsTheLaunchSetsUp) {
+    thimbra::test::TempDir dir;
+    const std::string script = dir.Write("foundations.lua", R"(
+local sent, failure = pcall(ActivityBridge.SentDataRangersEvent, "e", {{"k", "Yes"}})
+assert(sent, failure)
+assert(DeviceUtil.GetAndroidVersion() == 33, "no simulated phone")
+assert(ChannelManager.instance.appVersion == "1.0.0", ChannelManager.instance.appVersion)
+assert(ChannelManager.instance.channelName == "Test", ChannelManager.instance.channelName)
+local resources = AssetBundleManager.Instance
+assert(resources.curManifest.IsLoaded, "no manifest")
+local loader = resources:LoadAssetAsync("battle/prefabs/bullet.prefab")
+assert(loader ~= nil, "the asset-path map was not read")
+assert(Time.time == 0, "the script starts at game time " .. Time.time)
+Engine.Quit()
+)");
+    const RunResult run = RunGameHost("--script " + script + " --frames 2 --data-dir " + dir.File("data"));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("CSharpBridge.SentDataRangersEvent x1"), std::string::npos) << run.output;
+    const RunResult help = RunGameHost("--help");
+    EXPECT_NE(help.output.find("main thread recorded"), std::string::npos) << help.output;
+}
+
+}  // namespace
