@@ -154,3 +154,35 @@ Engine.Quit()
 }
 
 }  // namespace
+
+namespace {
+
+// The manager hands its loaders out as their base classes; scripts still reach the concrete loaders' members.
+TEST(GameHostTest, ScriptsGetTheLoadersAsTheirOwnClasses) {
+    thimbra::test::TempDir dir;
+    const std::string script = dir.Write("loaders.lua", R"(
+local resources = AssetBundleManager.Instance
+local asset = resources:LoadAssetAsync("ui/prefabs/view/ui_launch.prefab")
+local bundle = resources:LoadAssetBundleAsync("battle/prefabs.assetbundle")
+assert(asset.AssetName == "ui/prefabs/view/ui_launch.prefab", tostring(asset))
+assert(math.type(asset.Sequence) == "integer" and math.type(bundle.Sequence) == "integer")
+assert(bundle.waitingCount == #bundle.waitingList, "waiting " .. bundle.waitingCount)
+function Update()
+  if not (asset.isDone and bundle.isDone) then return end
+  assert(asset.asset ~= nil and bundle.assetbundle ~= nil)
+  assert(bundle.waitingCount > 0 and #bundle.waitingList == 0)
+  local sequence = asset.Sequence
+  asset:Dispose()
+  asset = resources:LoadAssetAsync("ui/prefabs/view/ui_launch.prefab")
+  assert(asset.Sequence == sequence, "pooled loader " .. asset.Sequence .. " after " .. sequence)
+  asset:Dispose()
+  bundle:Dispose()
+  Engine.Quit()
+end
+)");
+    const RunResult run = RunGameHost("--script " + script + " --frames 60 --data-dir " + dir.File("data"));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("passed after"), std::string::npos) << run.output;
+}
+
+}  // namespace
