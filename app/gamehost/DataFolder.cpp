@@ -1,7 +1,11 @@
 #include "app/gamehost/DataFolder.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+
+#include <stdlib.h>
 
 namespace thimbra::host {
 
@@ -28,6 +32,22 @@ bool PrepareDataFolder(const std::string& folder, bool reset, std::string& error
         error = "cannot prepare the data folder '" + folder + "': " + failure.message();
         return false;
     }
+    return true;
+}
+
+bool MakeTemporaryDataFolder(std::string& folder, std::string& error) {
+    std::error_code failure;
+    const fs::path parent = fs::temp_directory_path(failure);
+    if (failure) {
+        error = "no temporary folder for the data folder: " + failure.message();
+        return false;
+    }
+    std::string pattern = (parent / "thimbra-data-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        error = "cannot make a data folder below '" + parent.string() + "': " + std::strerror(errno);
+        return false;
+    }
+    folder = fs::absolute(pattern).string();
     return true;
 }
 

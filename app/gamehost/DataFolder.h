@@ -11,4 +11,11 @@ std::string DefaultDataFolder();
 // Creates the folder (emptying it first when `reset`); false with the reason when it cannot.
 bool PrepareDataFolder(const std::string& folder, bool reset, std::string& error);
 
+// Makes a new empty folder below the system's temporary folder and sets `folder` to its absolute path; false
+// with the reason when it cannot.
+bool MakeTemporaryDataFolder(std::string& folder, std::string& error);
+
+// The engine's settings database inside the data folder.
+inline constexpr const char* kSettingsFileName = "settings.sqlite";
+
 }  // namespace thimbra::host

@@ -32,7 +32,6 @@ namespace {
 constexpr int kTargetFrameRate = 60;
 // Errors listed in the report; the count covers them all.
 constexpr std::size_t kReportedErrorLimit = 50;
-constexpr const char* kSettingsFileName = "settings.sqlite";
 constexpr const char* kShippedPublicKeyFile = "manifest_public.pem";
 }  // namespace
 

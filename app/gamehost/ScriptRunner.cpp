@@ -5,15 +5,32 @@
 #include <iostream>
 #include <memory>
 
+#include "app/gamehost/DataFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/java/JavaBridge.h"
+#include "engine/ui/UiComponents.h"
+#include "src/assetbundles/AssetBundleManager.h"
+#include "src/assetbundles/AssetBundleUtility.h"
+#include "src/base/BuildUtils.h"
 #include "src/battle/bullets/BattleDebugRecorder.h"
+#include "src/launch/GameLaunch.h"
+#include "src/base/GameUtility.h"
+#include "src/net/LoggerHelper.h"
+#include "src/platform/BuglySDK.h"
+#include "src/platform/ChannelManager.h"
+#include "src/platform/SDK.h"
+#include "src/platform/java_contract/SimulatedDevice.h"
 #include "src/scripting/LuaManager.h"
 #include "src/scripting/ScriptErrorLog.h"
 #include "src/scripting/ScriptFolder.h"
+#include "src/update/flow/AssetbundleUpdater.h"
 
 namespace thimbra::host {
 namespace {
+
+// The resource system reads two local files; a set-up that takes longer than this is stuck.
+constexpr int kSetUpFrameLimit = 600;
 
 std::string SnapshotPath(const std::string& folder, std::int64_t frame) {
     char name[32];
@@ -36,6 +53,73 @@ bool StartSnapshots(const ScriptRunOptions& options, eng::Engine& engine, Battle
     return true;
 }
 
+// The run's persistent data folder: the one asked for, or a fresh temporary one that goes with the run.
+class RunDataFolder {
+public:
+    RunDataFolder() = default;
+    RunDataFolder(const RunDataFolder&) = delete;
+    RunDataFolder& operator=(const RunDataFolder&) = delete;
+    ~RunDataFolder() {
+        std::error_code ignored;
+        if (temporary_) std::filesystem::remove_all(path_, ignored);
+    }
+
+    bool Prepare(const ScriptRunOptions& options, std::string& error) {
+        if (options.dataDir.empty()) {
+            temporary_ = MakeTemporaryDataFolder(path_, error);
+            return temporary_;
+        }
+        std::error_code failure;
+        path_ = std::filesystem::absolute(options.dataDir, failure).lexically_normal().string();
+        if (failure) {
+            error = "cannot resolve the data folder '" + options.dataDir + "': " + failure.message();
+            return false;
+        }
+        return PrepareDataFolder(path_, options.resetData, error);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+    bool temporary_ = false;
+};
+
+// The component types that scene templates may name, as the full host registers them.
+void RegisterComponentTypes() {
+    eng::RegisterUiComponents();
+    GameLaunch::Register();
+    BuglySDK::RegisterBuglySDK();
+}
+
+// The launch's own first steps: the main thread, the frame rate, the log capture, and the application version
+// and channel of the installed package (the version record that may wipe downloads is the launch's alone).
+void StartLaunchServices() {
+    SDK::Init();
+    eng::Engine::Get().GetClock().SetTargetFrameRate(GameLaunch::kTargetFrameRate);
+    LoggerHelper::Startup();
+    const auto installedText = [](const char* name) {
+        return GameUtility::SafeReadAllText(AssetBundleUtility::GetStreamingAssetsFilePath(name)).value_or("");
+    };
+    ChannelManager& channel = ChannelManager::instance();
+    channel.appVersion = installedText(BuildUtils::AppVersionFileName);
+    channel.Init(installedText(BuildUtils::ChannelNameFileName));
+}
+
+eng::Routine AwaitThenMark(eng::Routine routine, bool& done) {
+    co_await std::move(routine);
+    done = true;
+}
+
+// Reads the manifest and the asset-path map, in frames of no length so that the script starts at game time 0.
+bool InitializeResources(eng::Engine& engine) {
+    AssetBundleManager& resources = AssetBundleManager::Instance();
+    bool done = false;
+    resources.StartRoutine(AwaitThenMark(resources.Initialize(), done));
+    for (int frame = 0; !done && frame < kSetUpFrameLimit; ++frame) engine.StepFrame(0);
+    if (!done) std::cerr << "gamehost: the resource system did not initialise in " << kSetUpFrameLimit << " frames\n";
+    return done;
+}
+
 }  // namespace
 
 int ScriptRunner::Run() {
@@ -45,15 +129,37 @@ int ScriptRunner::Run() {
         std::cerr << "gamehost: no script file at '" << options_.scriptFile << "'\n";
         return 2;
     }
+    RunDataFolder dataFolder;
+    std::string error;
+    if (!dataFolder.Prepare(options_, error)) {
+        std::cerr << "gamehost: " << error << '\n';
+        return 2;
+    }
     bool scriptFailed = false;
     const eng::ListenerId listener = ScriptErrorLog::OnError().AddListener([&scriptFailed](const std::string& text) {
         std::cerr << text << '\n';
         scriptFailed = true;
     });
+    const int result = RunInWorld(script, dataFolder.Path(), scriptFailed);
+    ScriptErrorLog::OnError().RemoveListener(listener);
+    return result;
+}
 
+int ScriptRunner::RunInWorld(const std::filesystem::path& script, const std::string& dataFolder,
+                             const bool& scriptFailed) {
     eng::EngineSettings settings;
-    settings.dataPath = options_.appDataDir;
+    std::error_code ignored;
+    settings.dataPath = std::filesystem::absolute(options_.appDataDir, ignored).string();
+    settings.persistentDataPath = dataFolder;
+    settings.settingsFile = (std::filesystem::path(dataFolder) / kSettingsFileName).string();
     eng::Engine engine(settings);
+    RegisterComponentTypes();
+    // Declared after the engine: the device goes first, as it must.
+    java_contract::SimulatedDevice device(std::filesystem::path(dataFolder) / "downloads");
+    device.Install(engine.AddSystem<eng::JavaBridge>());
+    StartLaunchServices();
+    if (!InitializeResources(engine)) return 2;
+
     auto folder = std::make_shared<ScriptFolder>(script.parent_path());
     folder->Place(std::string(LuaManager::luaAssetbundleAssetName) + "/" + "Common/Main.lua.bytes", script);
     LuaManager& manager = LuaManager::Instance();
@@ -63,16 +169,18 @@ int ScriptRunner::Run() {
     manager.OnInit();
 
     std::int64_t frames = 0;
+    std::string error;
     while (!scriptFailed && frames < options_.frames && !engine.App().QuitRequested()) {
         engine.StepFrame(options_.deltaTime);
         ++frames;
-        std::string error;
         if (recorder && frames % options_.snapshotEvery == 0 &&
             !recorder->WriteSnapshot(SnapshotPath(options_.snapshotDir, frames), error)) {
             std::cerr << "gamehost: " << error << '\n';
         }
     }
-    ScriptErrorLog::OnError().RemoveListener(listener);
+    if (const std::string calls = device.Summary(); !calls.empty()) {
+        std::cout << "gamehost: simulated device calls:\n" << calls;
+    }
     eng::Log::Info("gamehost: " + script.filename().string() + (scriptFailed ? " failed" : " passed") + " after " +
                    std::to_string(frames) + " frames");
     return scriptFailed ? 1 : 0;

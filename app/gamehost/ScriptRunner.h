@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace thimbra::host {
@@ -11,13 +12,24 @@ struct ScriptRunOptions {
     std::int64_t frames = 60;
     float deltaTime = 1.0f / 60.0f;
     std::string appDataDir;
+    // The persistent data folder of the run (made absolute); empty: a fresh temporary folder, removed when
+    // the run ends. `resetData` empties a given folder first.
+    std::string dataDir;
+    bool resetData = false;
     // Every this many frames a picture of the field seen from above goes into snapshotDir (0: none).
     std::int64_t snapshotEvery = 0;
     std::string snapshotDir;
 };
 
-// Runs a script against a fresh world with the whole binding surface, for script developers' own tests:
-// the file is the common start-up module (modules it requires are found beside it, "A.B" as "A/B.lua"),
+// Runs a script in the game's world, for script developers' own tests. Before the script, the runner sets up
+// what the launch does before the game's scripts run: the main thread is recorded, the frame rate is 60, the
+// log capture runs, the simulated phone is the Java side (its calls are listed at the end), the installed
+// package's application version and channel are in ChannelManager, and AssetBundleManager has read the
+// manifest and the asset-path map. The installed root is "<appDataDir>/installed/AssetBundles" and the
+// persistent root "<dataDir>/AssetBundles", both absolute, with the settings database in the data folder. The
+// set-up's frames have no length, so the script starts at game time 0 (Time.frameCount counts them).
+//
+// The file is the common start-up module (modules it requires are found beside it, "A.B" as "A/B.lua");
 // then frames of deltaTime seconds are stepped on a manual clock, calling its "Update", "LateUpdate" and
 // "FixedUpdate", until the frame count is reached or the script calls Engine.Quit(). The first script
 // error is printed with its chunk name and line and ends the run. With snapshots asked for, the battle is
@@ -26,10 +38,13 @@ class ScriptRunner {
 public:
     explicit ScriptRunner(ScriptRunOptions options) : options_(std::move(options)) {}
 
-    // 0 when the script ran without error, 1 after a script error, 2 when the file cannot be read.
+    // 0 when the script ran without error, 1 after a script error, 2 when the file cannot be read or the world
+    // cannot be set up.
     int Run();
 
 private:
+    int RunInWorld(const std::filesystem::path& script, const std::string& dataFolder, const bool& scriptFailed);
+
     ScriptRunOptions options_;
 };
 

@@ -54,8 +54,14 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     thimbra::host::ScriptRunOptions script;
     app.add_option("--script", script.scriptFile,
-                   "Run this Lua file in a fresh world instead (as the start-up module), stepping --frames frames "
-                   "(default 60) of --dt seconds; exits 1 after a script error");
+                   "Run this Lua file as the start-up module of a fresh game world instead. First the runner sets up "
+                   "what the launch does before the game's scripts run: main thread recorded, frame rate 60, log "
+                   "capture, the simulated phone as the Java side (its calls listed at the end), the installed "
+                   "app version and channel in ChannelManager, AssetBundleManager with its manifest and asset-path "
+                   "map read (installed root <app-data>/installed/AssetBundles, persistent root "
+                   "<data folder>/AssetBundles). The data folder is --data-dir when given, else a fresh temporary "
+                   "folder removed at exit. Then it steps --frames frames (default 60) of --dt seconds; exits 1 "
+                   "after a script error");
     app.add_option("--dt", script.deltaTime, "Frame time step of --script runs, in seconds")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
@@ -71,6 +77,8 @@ int main(int argc, char** argv) {
     if (!script.scriptFile.empty()) {
         if (app.count("--frames") > 0) script.frames = options.frames;
         script.appDataDir = options.appDataDir;
+        if (app.count("--data-dir") > 0) script.dataDir = options.dataDir;
+        script.resetData = options.reset;
         return thimbra::host::ScriptRunner(script).Run();
     }
 

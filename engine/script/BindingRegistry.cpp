@@ -174,8 +174,14 @@ void BindingRegistry::PushObject(lua_State* state, const ClassInfo& staticInfo, 
     }
     const ClassInfo* info = &staticInfo;
     eng::Object* object = staticInfo.toObject ? staticInfo.toObject(pointer) : nullptr;
+    // Scripts see the most derived bound type, whatever the static type of the C++ result was.
+    if (staticInfo.dynamicType) {
+        if (const ClassInfo* dynamic = Find(staticInfo.dynamicType(pointer)); dynamic && dynamic != &staticInfo) {
+            info = dynamic;
+            pointer = staticInfo.toMostDerived(pointer);
+        }
+    }
     if (object) {
-        // Scripts see the most derived bound type, whatever the static type of the C++ result was.
         if (const ClassInfo* dynamic = Find(typeid(*object)); dynamic && dynamic->fromObject) {
             info = dynamic;
             pointer = dynamic->fromObject(object);

@@ -42,6 +42,9 @@ struct ClassInfo {
     void* (*toBase)(void*) = nullptr;              // this type's pointer to the base's
     void* (*fromObject)(eng::Object*) = nullptr;   // engine objects: dynamic cast from the root type
     eng::Object* (*toObject)(void*) = nullptr;     // engine objects: to the root type
+    // Other polymorphic classes: the object's own type and its whole object (as that type's pointer).
+    std::type_index (*dynamicType)(void*) = nullptr;
+    void* (*toMostDerived)(void*) = nullptr;
     void (*destroy)(void*) = nullptr;              // owned values
     std::size_t size = 0;                          // owned values
     bool isRecord = false;
@@ -83,7 +86,8 @@ public:
     Operation& AddOperation(std::string className, std::string name);
 
     // Pushes the userdata of an engine object (one per live object, so it works as a table key) or a
-    // new box for a plain pointer. Null pushes nil.
+    // new box for a plain pointer, as the object's most derived bound class whatever `staticInfo` says.
+    // Null pushes nil.
     // All stack work is on `state`, the thread that runs (a script routine runs on its own coroutine thread).
     void PushObject(lua_State* state, const ClassInfo& staticInfo, void* pointer);
     // Pushes a box for a part of an engine object (valid while the object lives).

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <typeindex>
+#include <typeinfo>
 #include <type_traits>
 #include <utility>
 
@@ -127,6 +129,10 @@ public:
         } else if constexpr (std::is_copy_constructible_v<T>) {
             info_->size = sizeof(T);
             info_->destroy = [](void* pointer) { static_cast<T*>(pointer)->~T(); };
+        }
+        if constexpr (std::is_polymorphic_v<T> && !std::is_base_of_v<eng::Object, T>) {
+            info_->dynamicType = [](void* pointer) -> std::type_index { return typeid(*static_cast<T*>(pointer)); };
+            info_->toMostDerived = [](void* pointer) { return dynamic_cast<void*>(static_cast<T*>(pointer)); };
         }
         CreateClassTable();
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -43,18 +45,22 @@ std::string_view Trim(std::string_view text) {
 
 }  // namespace
 
-std::optional<eng::Color> ColorUtil::ToColor(std::string_view text) {
-    if (auto patched = kPatchToColor.Run<std::optional<eng::Color>>(text)) return *patched;
-    text = Trim(text);
-    if (text.size() < 6) return eng::Color::Black();
+eng::Color ColorUtil::ToColor(std::string_view text) {
+    if (auto patched = kPatchToColor.Run<eng::Color>(text)) return *patched;
+    const std::string_view trimmed = Trim(text);
+    if (trimmed.size() < 6) return eng::Color::Black();
     std::string digits;
-    std::copy_if(text.begin(), text.end(), std::back_inserter(digits), [](char c) { return c != '#'; });
+    std::copy_if(trimmed.begin(), trimmed.end(), std::back_inserter(digits), [](char c) { return c != '#'; });
     if (digits.size() == 6) digits = "FF" + digits;
-    if (digits.size() < 8) return std::nullopt;
     const std::string_view view(digits);
-    const auto a = HexChannel(view.substr(0, 2)), r = HexChannel(view.substr(2, 2)), g = HexChannel(view.substr(4, 2)),
-               b = HexChannel(view.substr(6, 2));
-    if (!a || !r || !g || !b) return std::nullopt;
+    const auto channel = [view](std::size_t pair) {
+        return view.size() >= 8 ? HexChannel(view.substr(pair * 2, 2)) : std::nullopt;
+    };
+    const auto a = channel(0), r = channel(1), g = channel(2), b = channel(3);
+    if (!a || !r || !g || !b) {
+        throw std::invalid_argument("'" + std::string(text) +
+                                    "' is not a colour: expected 8 (AARRGGBB) or 6 (RRGGBB) hexadecimal digits");
+    }
     return eng::Color{*r, *g, *b, *a};
 }
 

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <filesystem>
+#include <regex>
 #include <string>
 
 #include <sys/wait.h>
@@ -16,8 +18,10 @@ struct RunResult {
     std::string output;
 };
 
-RunResult RunGameHost(const std::string& arguments) {
-    const std::string command = std::string(THIMBRA_GAMEHOST) + " " + arguments + " 2>&1";
+// Runs in `workingFolder` when one is given.
+RunResult RunGameHost(const std::string& arguments, const std::string& workingFolder = "") {
+    const std::string start = workingFolder.empty() ? "" : "cd '" + workingFolder + "' && ";
+    const std::string command = start + THIMBRA_GAMEHOST + " " + arguments + " 2>&1";
     RunResult result{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -77,6 +81,108 @@ Engine.Quit()
 )");
     const RunResult run = RunGameHost("--script " + script + " --frames 2");
     EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+}  // namespace
+
+namespace {
+
+// A script's persistent files go into the run's own data folder, addressed absolutely, so the persistent copy of
+// a file wins and reads back; without --data-dir the folder is a fresh temporary one that goes with the run.
+TEST(GameHostTest, AScriptRunHasAnAbsoluteDataFolderOfItsOwn) {
+    thimbra::test::TempDir dir;
+    const std::string script = dir.Write("persistent.lua", R"(
+local root = AssetBundleUtility.GetPersistentDataPath()
+assert(root:sub(1, 1) == "/", "persistent root " .. root)
+print("persistent root=" .. root)
+assert(AssetBundleUtility.GetPersistentFilePath("res_version.bytes") == "file://" .. root .. "/res_version.bytes")
+assert(GameUtility.SafeWriteAllText(root .. "/note.txt", "kept"))
+local request = AssetBundleManager.Instance:RequestAssetFileAsync("res_version.bytes")
+function Update()
+  if not request.isDone then return end
+  assert(request.error == nil, request.error)
+  print("res_version=" .. request.text)
+  Engine.Quit()
+end
+)");
+    thimbra::test::TempDir::WriteTo(dir.Path() / "data" / "AssetBundles" / "res_version.bytes", "9.9.9");
+    const RunResult given = RunGameHost("--script persistent.lua --frames 30 --data-dir data", dir.Path().string());
+    ASSERT_EQ(given.exitCode, 0) << given.output;
+    EXPECT_NE(given.output.find("persistent root=" + (dir.Path() / "data" / "AssetBundles").string() + "\n"),
+              std::string::npos) << given.output;
+    EXPECT_NE(given.output.find("res_version=9.9.9"), std::string::npos) << given.output;
+    EXPECT_EQ(thimbra::test::TempDir::Read(dir.File("data/AssetBundles/note.txt")), "kept");
+
+    std::filesystem::remove_all(dir.Path() / "data");
+    const RunResult fresh = RunGameHost("--script persistent.lua --frames 30", dir.Path().string());
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.output;
+    EXPECT_NE(fresh.output.find("res_version=1.0.0"), std::string::npos) << fresh.output;
+    std::smatch root;
+    ASSERT_TRUE(std::regex_search(fresh.output, root, std::regex("persistent root=(.*)\n"))) << fresh.output;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(root[1].str()).parent_path())) << root[1];
+    // Nothing lands in the folder the runner was started from.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The runner's world is the one the launch sets up: the script runs on the recorded main thread with the simulated
+// phone as the Java side, the installed package's version and channel, and a resource system that has read its
+// manifest and asset-path map.
+TEST(GameHostTest, AScriptRunsOnTheFoundationsTheLaunchSetsUp) {
+    thimbra::test::TempDir dir;
+    const std::string script = dir.Write("foundations.lua", R"(
+local sent, failure = pcall(ActivityBridge.SentDataRangersEvent, "e", {{"k", "Yes"}})
+assert(sent, failure)
+assert(DeviceUtil.GetAndroidVersion() == 33, "no simulated phone")
+assert(ChannelManager.instance.appVersion == "1.0.0", ChannelManager.instance.appVersion)
+assert(ChannelManager.instance.channelName == "Test", ChannelManager.instance.channelName)
+local resources = AssetBundleManager.Instance
+assert(resources.curManifest.IsLoaded, "no manifest")
+local loader = resources:LoadAssetAsync("battle/prefabs/bullet.prefab")
+assert(loader ~= nil, "the asset-path map was not read")
+assert(Time.time == 0, "the script starts at game time " .. Time.time)
+Engine.Quit()
+)");
+    const RunResult run = RunGameHost("--script " + script + " --frames 2 --data-dir " + dir.File("data"));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("CSharpBridge.SentDataRangersEvent x1"), std::string::npos) << run.output;
+    const RunResult help = RunGameHost("--help");
+    EXPECT_NE(help.output.find("main thread recorded"), std::string::npos) << help.output;
+}
+
+}  // namespace
+
+namespace {
+
+// The manager hands its loaders out as their base classes; scripts still reach the concrete loaders' members.
+TEST(GameHostTest, ScriptsGetTheLoadersAsTheirOwnClasses) {
+    thimbra::test::TempDir dir;
+    const std::string script = dir.Write("loaders.lua", R"(
+local resources = AssetBundleManager.Instance
+local asset = resources:LoadAssetAsync("ui/prefabs/view/ui_launch.prefab")
+local bundle = resources:LoadAssetBundleAsync("battle/prefabs.assetbundle")
+assert(asset.AssetName == "ui/prefabs/view/ui_launch.prefab", tostring(asset))
+assert(math.type(asset.Sequence) == "integer" and math.type(bundle.Sequence) == "integer")
+assert(bundle.waitingCount == #bundle.waitingList, "waiting " .. bundle.waitingCount)
+function Update()
+  if not (asset.isDone and bundle.isDone) then return end
+  assert(asset.asset ~= nil and bundle.assetbundle ~= nil)
+  assert(bundle.waitingCount > 0 and #bundle.waitingList == 0)
+  local sequence = asset.Sequence
+  asset:Dispose()
+  asset = resources:LoadAssetAsync("ui/prefabs/view/ui_launch.prefab")
+  assert(asset.Sequence == sequence, "pooled loader " .. asset.Sequence .. " after " .. sequence)
+  asset:Dispose()
+  bundle:Dispose()
+  Engine.Quit()
+end
+)");
+    const RunResult run = RunGameHost("--script " + script + " --frames 60 --data-dir " + dir.File("data"));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("passed after"), std::string::npos) << run.output;
 }
 
 }  // namespace

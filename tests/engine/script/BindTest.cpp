@@ -62,6 +62,21 @@ public:
     }
 };
 
+// Plain (non-engine) polymorphic classes, as the resource loaders are; Download's Job part does not start the
+// object, so a wrong pointer shows.
+struct Label {
+    virtual ~Label() = default;
+    std::string text = "label";
+};
+struct Job {
+    virtual ~Job() = default;
+    int id = 1;
+};
+struct Download : Label, Job {
+    int bytes = 512;
+};
+struct UnboundDownload : Download {};
+
 class BindTest : public test::WithScriptEnv<test::World> {
 protected:
     BindTest() {
@@ -219,6 +234,27 @@ TEST_F(BindTest, PatchesEndWithTheirEnvironment) {
     }
     EXPECT_FALSE(kPatchPower.IsInstalled());
     EXPECT_FLOAT_EQ(turret.Power(2), 20);
+}
+
+TEST_F(BindTest, AnObjectCrossesAsItsMostDerivedBoundClass) {
+    Download download;
+    UnboundDownload unbound;
+    unbound.id = 3;
+    eng::bind::ClassBuilder<Job>(env_.Bindings(), "Job")
+        .Field("id", &Job::id)
+        .StaticFunction("IdOf", [](const Job& job) { return job.id; })
+        .StaticFunction("Pick", [&](bool bound) -> Job* { return bound ? static_cast<Job*>(&download) : &unbound; });
+    eng::bind::ClassBuilder<Download>(env_.Bindings(), "Download").Base<Job>().Field("bytes", &Download::bytes);
+    ASSERT_EQ(Run("d = Job.Pick(true); bytes = d.bytes; d.id = 4; id = Job.IdOf(d); kind = tostring(d):match('%a+')\n"
+                  "same = Job.Pick(true) == d; unboundId = Job.Pick(false).id"),
+              "");
+    EXPECT_EQ(Global<int>("bytes"), 512);
+    EXPECT_EQ(download.id, 4);
+    EXPECT_EQ(Global<int>("id"), 4);
+    EXPECT_EQ(Global<std::string>("kind"), "Download");
+    EXPECT_TRUE(Global<bool>("same"));
+    // A class scripts were never told about crosses as the bound class it was returned as.
+    EXPECT_EQ(Global<int>("unboundId"), 3);
 }
 
 TEST_F(BindTest, TextChunksOnly) {

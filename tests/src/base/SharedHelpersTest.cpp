@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <stdexcept>
 
 #include "src/base/BinaryWriterExtensions.h"
 #include "src/base/ColorUtil.h"
@@ -147,8 +148,8 @@ TEST(ColorUtilTest, ToColorReadsAlphaFirst) {
     EXPECT_EQ(ColorUtil::ToColor("80FF0000"), (eng::Color{1, 0, 0, 128.0f / 255.0f}));
     EXPECT_EQ(ColorUtil::ToColor("  #00ff00 "), eng::Color::Green());
     EXPECT_EQ(ColorUtil::ToColor("12345"), eng::Color::Black());
-    EXPECT_FALSE(ColorUtil::ToColor("1234567"));
-    EXPECT_FALSE(ColorUtil::ToColor("GGGGGG"));
+    EXPECT_THROW(ColorUtil::ToColor("1234567"), std::invalid_argument);
+    EXPECT_THROW(ColorUtil::ToColor("GGGGGG"), std::invalid_argument);
 }
 
 TEST(ColorUtilTest, HtmlColours) {

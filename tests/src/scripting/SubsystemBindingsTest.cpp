@@ -51,7 +51,6 @@ TEST_F(SubsystemBindingsTest, ScriptsUseTheLaunchHelpers) {
                   "missing = GameUtility.SafeReadAllText(file .. '.none')\n"
                   "extension = GameUtility.GetFileExtension('A/B.LUA')\n"
                   "red = ColorUtil.ToColor('#80FF0000')\n"
-                  "refused = ColorUtil.ToColor('#GG0000')\n"
                   "stamp = TimeUtil.GetTimestamp()\n"
                   "Config.Debug = true; debug = Config.Debug; Config.Debug = false\n"
                   "local root = SceneObject.New('root')\n"
@@ -75,7 +74,6 @@ TEST_F(SubsystemBindingsTest, ScriptsUseTheLaunchHelpers) {
     const auto red = Global<eng::Color>("red");
     EXPECT_FLOAT_EQ(red.r, 1.0f);
     EXPECT_FLOAT_EQ(red.a, 128.0f / 255.0f);
-    EXPECT_EQ(Global<std::optional<eng::Color>>("refused"), std::nullopt);
     EXPECT_GT(Global<long long>("stamp"), 1'600'000'000);
     EXPECT_TRUE(Global<bool>("debug"));
     EXPECT_EQ(Global<std::string>("hand"), "hand");
@@ -84,6 +82,17 @@ TEST_F(SubsystemBindingsTest, ScriptsUseTheLaunchHelpers) {
     EXPECT_EQ(Global<std::string>("nullChecks"), "truefalse");
     EXPECT_EQ(Global<std::string>("bytes"), std::string("\x02\x01\x00\x00\x02hi\x01", 8));
     EXPECT_TRUE(Global<bool>("base64"));
+}
+
+TEST_F(SubsystemBindingsTest, ToColorRefusesTextThatIsNotAColourWithAnError) {
+    for (const char* text : {"GGGGGG", "1234567", "#FFFFF", "zz112233", "#12345G"}) {
+        SetGlobal("text", std::string(text));
+        ASSERT_EQ(Run("ok, failure = pcall(ColorUtil.ToColor, text)"), "") << text;
+        ASSERT_FALSE(Global<bool>("ok")) << text;
+        const std::string failure = Global<std::string>("failure");
+        EXPECT_NE(failure.find("ColorUtil.ToColor: '" + std::string(text) + "' is not a colour"), std::string::npos)
+            << failure;
+    }
 }
 
 TEST_F(SubsystemBindingsTest, ScriptsUseTheResourceCatalogues) {

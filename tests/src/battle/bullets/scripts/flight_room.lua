@@ -55,8 +55,11 @@ local arc = fire("arc", Vector3(-8, 0, 8), nil)
 arc:Init({ ID = 4, FlyType = 2, Speed = 6, TargetPosition = Vector3(2, 0, -2), MaxDistance = 20,
            TargetLayerMask = monsters })
 
+-- Its own frames: the runner's set-up steps frames of its own before the script starts.
+local frames = 0
 function Update(dt)
-  if Time.frameCount == 90 then
+  frames = frames + 1
+  if frames == 90 then
     assert(hits > 0, "the flights hit something")
     Engine.Quit()
   end
