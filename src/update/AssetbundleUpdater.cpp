@@ -17,6 +17,7 @@
 #include "src/assetbundles/BaseAssetBundleAsyncLoader.h"
 #include "src/assetbundles/BuildUtils.h"
 #include "src/assetbundles/ResourceWebRequester.h"
+#include "src/launch/CustomDataStructHelper.h"
 #include "src/launch/GameUtility.h"
 #include "src/net/Logger.h"
 #include "src/net/TextFormat.h"
@@ -403,6 +404,7 @@ void AssetbundleUpdater::StartGame() {
     statistics_.resVersionAfter = clientResVersion_;
     statistics_.gameStarted = true;
     LuaManager::Instance().StartGame();
+    CustomDataStructHelper::Startup();
     if (UINoticeTip* tip = UINoticeTip::Registered()) tip->DestroySelf();
     eng::Destroy(Owner(), kLaunchScreenLinger);
 }
