@@ -23,10 +23,17 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/java/JavaBridge.h"
 #include "src/assetbundles/AssetBundleManager.h"
+#include "src/launch/CustomDataStructHelper.h"
 #include "src/launch/GameLaunch.h"
 #include "src/net/Logger.h"
+#include "src/platform/ActivityBridge.h"
 #include "src/platform/ChannelManager.h"
+#include "src/platform/PlatformBindings.h"
+#include "src/platform/PushNotification.h"
+#include "src/platform/RewardedVideo.h"
+#include "src/platform/java_contract/SimulatedDevice.h"
 #include "src/scripting/LuaManager.h"
 #include "src/update/AssetbundleUpdater.h"
 #include "src/update/ManifestSignature.h"
@@ -162,6 +169,9 @@ protected:
         settings.persistentDataPath = (folder.Path() / "persistent").string();
         ResetEngine(settings);
         eng::RegisterUiComponents();
+        // The demo's game scripts use the platform services.
+        AddPlatformScriptBindings();
+        ResetPlatform();
         ChannelManager::Release();
         Logger::ResetState();
         URLSetting::Reset();
@@ -172,9 +182,16 @@ protected:
         SignManifest(content);
     }
     ~UpdateFlowTest() override {
+        ResetPlatform();
         ChannelManager::Release();
         URLSetting::Reset();
         AssetbundleUpdater::SetManifestPublicKey({});
+    }
+
+    static void ResetPlatform() {
+        ActivityBridge::Reset();
+        PushNotification::Reset();
+        RewardedVideo::Reset();
     }
 
     void Launch() {
@@ -309,6 +326,27 @@ TEST_F(UpdateFlowTest, ANewerVersionWithTheSameManifestFinishesWithoutDownloadsO
     EXPECT_EQ(AssetbundleUpdater::Statistics().bundlesDownloaded, 0);
     EXPECT_EQ(test::TempDir::Read(Persistent("res_version.bytes")), "1.0.1");
     EXPECT_EQ(UpdateFailKey(), 0);
+}
+
+TEST_F(UpdateFlowTest, TheLaunchStartsAnalyticsThenRewardedVideoAndTheStartedGameGetsThePoolHelper) {
+    java_contract::SimulatedDevice device(folder.Path() / "downloads");
+    device.Install(GetEngine().AddSystem<eng::JavaBridge>());
+    fs::copy_file(content.installedRoot / "AssetBundles", content.serverRoot / "AssetBundles",
+                  fs::copy_options::overwrite_existing);
+    SignManifest(content);
+    Launch();
+    StepFrames(1);
+    EXPECT_EQ(CustomDataStructHelper::Registered(), nullptr);
+    ASSERT_TRUE(StepUntil([] { return AssetbundleUpdater::Statistics().gameStarted; }));
+    EXPECT_NE(CustomDataStructHelper::Registered(), nullptr);
+
+    std::vector<std::string> methods;
+    for (const java_contract::DeviceCall& call : device.Calls()) methods.push_back(call.method);
+    const std::vector<std::string> launchOrder = {"InitPushManager", "initRangersSDK", "InitRewardVideoAd",
+                                                  "LoadRewardVideoAd"};
+    ASSERT_GE(methods.size(), launchOrder.size());
+    EXPECT_EQ(std::vector<std::string>(methods.begin(), methods.begin() + 4), launchOrder);
+    EXPECT_TRUE(Logger::ErrorList().empty()) << Logger::ErrorList().front();
 }
 
 TEST_F(UpdateFlowTest, WithoutAPublicKeyNoManifestIsAccepted) {
