@@ -35,7 +35,7 @@ struct SimulatedDevice::State {
     // The SDK's callback thread; gone once the device is being destroyed.
     std::unique_ptr<eng::DelayedTaskThread> callbacks;
 
-    // Calls a handler of the game on the callback thread after `delay`.
+    // Calls a handler of the game on the callback thread after `delay`. Under `mutex`.
     void CallBack(std::chrono::milliseconds delay, eng::JavaProxyPtr handler, std::string method,
                   eng::JavaArgs args = {}) {
         if (!callbacks || !handler) return;
