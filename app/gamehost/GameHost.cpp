@@ -85,6 +85,8 @@ int GameHost::Run() {
     monitor_ = nullptr;
     deviceSummary_ = device_->Summary();
     std::printf("simulated device calls:\n%s", deviceSummary_.c_str());
+    const std::string notifications = device_->NotificationSummary();
+    std::printf("scheduled notifications:%s\n%s", notifications.empty() ? " none" : "", notifications.c_str());
     PrintCrashAgentSummary();
     engine_.reset();
     device_.reset();

@@ -100,6 +100,13 @@ std::optional<std::string> JavaStringText(const JavaValue& value) {
     return std::nullopt;
 }
 
+std::optional<MapEntries> JavaHashMapEntries(const JavaValue& value) {
+    const auto* object = value.As<JavaObjectPtr>();
+    if (!object || !*object || (*object)->ClassName() != kHashMapClass) return std::nullopt;
+    if (const auto* entries = std::any_cast<MapEntries>(&(*object)->State())) return *entries;
+    return std::nullopt;
+}
+
 void DefineStandardJavaClasses(JavaBridge& bridge) {
     bridge.DefineClass(StringClass());
     bridge.DefineClass(HashMapClass());

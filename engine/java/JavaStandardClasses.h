@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -19,5 +20,8 @@ void DefineStandardJavaClasses(JavaBridge& bridge);
 
 // The text of a String value: a text, or a java.lang.String object; nothing for other values.
 std::optional<std::string> JavaStringText(const JavaValue& value);
+
+// The entries of a java.util.HashMap value, as the Java side reads a map it is given; nothing for other values.
+std::optional<std::map<std::string, std::string>> JavaHashMapEntries(const JavaValue& value);
 
 }  // namespace eng

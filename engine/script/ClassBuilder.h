@@ -232,6 +232,12 @@ public:
         AddStatic("__setters", name, MakeOverload(registry_, std::move(setter)));
         return *this;
     }
+    // A static event that lives for the whole run: scripts reach it as Name.name:AddListener(f) and so on.
+    template <class... A>
+    ClassBuilder& StaticEvent(const std::string& name, eng::Event<A...>& event) {
+        BindEventType<A...>();
+        return StaticProperty(name, [&event] { return EventHandle<A...>{&event, nullptr}; });
+    }
     template <class V>
     ClassBuilder& Constant(const std::string& name, const V& value) {
         lua_rawgeti(state_, LUA_REGISTRYINDEX, info_->classTableRef);

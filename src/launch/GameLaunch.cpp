@@ -18,6 +18,7 @@
 #include "src/net/LoggerHelper.h"
 #include "src/platform/ActivityBridge.h"
 #include "src/platform/ChannelManager.h"
+#include "src/platform/RewardedVideo.h"
 #include "src/platform/SDK.h"
 #include "src/scripting/LuaManager.h"
 #include "engine/script/PatchSlot.h"
@@ -65,6 +66,7 @@ eng::Routine GameLaunch::Launch() {
     co_await eng::NextFrame{};
     co_await PlaceNoticeTip();
     ActivityBridge::InitRangersSDK();
+    RewardedVideo::Init();
     if (updater_) updater_->StartCheckUpdate();
 }
 

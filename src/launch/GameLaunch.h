@@ -19,7 +19,7 @@ class AssetbundleUpdater;
 // The one component of the launch scene and the entry of the whole game core. Its start routine brings the
 // services up in a fixed order: platform bridges, the application-version record, the channel, the resource
 // system, the script bundle and the Lua environment, the launch screen with its update driver, the notice
-// dialog, analytics, and finally the update check, which starts the game scripts. The launch scene must hold
+// dialog, analytics and rewarded video, and finally the update check, which starts the game scripts. The launch scene must hold
 // "UIRoot/LuanchLayer" (with a canvas scaler) for the screen and the dialog. Main thread only.
 class GameLaunch : public eng::Component {
 public:

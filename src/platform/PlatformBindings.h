@@ -2,7 +2,8 @@
 
 namespace thimbra {
 
-// Offers the launch helpers, ChannelManager, ActivityBridge and DeviceUtil to every script environment made from now on.
+// Offers the launch helpers, ChannelManager, ActivityBridge, DeviceUtil, RewardedVideo, DataRangersSDK and
+// PushNotification to every script environment made from now on.
 // Call once at start-up, before the first environment.
 void AddPlatformScriptBindings();
 

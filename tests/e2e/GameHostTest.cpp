@@ -134,7 +134,7 @@ namespace {
 TEST(GameHostTest, AScriptRunsOnTheFoundationsTheLaunchSetsUp) {
     thimbra::test::TempDir dir;
     const std::string script = dir.Write("foundations.lua", R"(
-local sent, failure = pcall(ActivityBridge.SentDataRangersEvent, "e", {{"k", "Yes"}})
+local sent, failure = pcall(ActivityBridge.SentDataRangersEvent, "e", {k = "Yes"})
 assert(sent, failure)
 assert(DeviceUtil.GetAndroidVersion() == 33, "no simulated phone")
 assert(ChannelManager.instance.appVersion == "1.0.0", ChannelManager.instance.appVersion)

@@ -39,6 +39,26 @@ inline constexpr const char* kRemovePush = "RemovePush";            // (String n
 inline constexpr const char* kRemoveAllPush = "RemoveAllPush";      // ()
 inline constexpr const char* kExitGame = "ExitGame";                // ()
 
+// ----- the analytics SDK shipped in the package (an outside party's classes); static methods -----
+inline constexpr const char* kAppLogClass = "com.bytedance.applog.AppLog";
+inline constexpr const char* kGetDid = "getDid";  // () -> String: the SDK's device id
+inline constexpr const char* kWhalerGameHelperClass = "com.bytedance.applog.game.WhalerGameHelper";
+inline constexpr const char* kStartPlay = "startPlay";  // (String ectype, HashMap)
+// (String ectype, <Result> result, int duration, HashMap); <Result> is a static field of kPlayResultClass.
+inline constexpr const char* kEndPlay = "endPlay";
+inline constexpr const char* kPlayResultClass = "com.bytedance.applog.game.WhalerGameHelper$Result";
+inline constexpr const char* kPlayResultSuccess = "SUCCESS";
+inline constexpr const char* kPlayResultUncompleted = "UNCOMPLETED";
+inline constexpr const char* kPlayResultFail = "FAIL";
+inline constexpr const char* kAdButtonClick = "adButtonClick";  // (String type, String positionType, String position, HashMap)
+inline constexpr const char* kAdShow = "adShow";                // (String type, String positionType, String position, HashMap)
+// (String type, String positionType, String position, String result, HashMap)
+inline constexpr const char* kAdShowEnd = "adShowEnd";
+inline constexpr const char* kGameReportHelperClass = "com.bytedance.applog.game.GameReportHelper";
+// (String type, String name, String id, int num, String paymentChannel, String currency, boolean isSuccess,
+//  int currencyAmount)
+inline constexpr const char* kOnEventPurchase = "onEventPurchase";
+
 // ----- the running activity; instance methods -----
 inline constexpr const char* kTestChannelInit = "TestChannelInit";  // ()
 inline constexpr const char* kDownloadGame = "DownloadGame";        // (String url, String saveName)

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
 
+#include "engine/core/DelayedTaskThread.h"
 #include "engine/java/JavaBridge.h"
+#include "engine/java/JavaProxy.h"
 #include "engine/java/JavaStandardClasses.h"
 #include "src/platform/java_contract/JavaContract.h"
 
@@ -22,6 +25,24 @@ struct SimulatedDevice::State {
     std::vector<DeviceCall> calls;
     std::optional<std::filesystem::path> downloadedPackage;
     std::jthread download;
+    std::vector<DeviceNotification> notifications;
+
+    // The advert network.
+    AdvertSettings adverts;
+    eng::JavaProxyPtr loadHandler;
+    eng::JavaProxyPtr interactionHandler;
+    bool advertLoaded = false;
+    // The SDK's callback thread; gone once the device is being destroyed.
+    std::unique_ptr<eng::DelayedTaskThread> callbacks;
+
+    // Calls a handler of the game on the callback thread after `delay`. Under `mutex`.
+    void CallBack(std::chrono::milliseconds delay, eng::JavaProxyPtr handler, std::string method,
+                  eng::JavaArgs args = {}) {
+        if (!callbacks || !handler) return;
+        callbacks->Post(delay, [handler = std::move(handler), method = std::move(method), args = std::move(args)] {
+            handler->Invoke(method, args);
+        });
+    }
 
     void Record(const std::string& target, const std::string& method, const eng::JavaArgs& args) {
         DeviceCall call{target, method, {}};
@@ -129,22 +150,148 @@ eng::JavaClassDefinition::StaticMethod Recorded(const std::shared_ptr<State>& st
     };
 }
 
+// A static method that is recorded and then does `work`.
+eng::JavaClassDefinition::StaticMethod RecordedThen(const std::shared_ptr<State>& state, std::string target,
+                                                    std::string method,
+                                                    std::function<eng::JavaResult(State&, const eng::JavaArgs&)> work) {
+    return [state, target = std::move(target), method = std::move(method), work = std::move(work)](
+               const eng::JavaArgs& args) {
+        state->Record(target, method, args);
+        return work(*state, args);
+    };
+}
+
+eng::JavaProxyPtr ProxyArgument(const eng::JavaArgs& args, std::size_t index) {
+    const eng::JavaProxyPtr* proxy = index < args.size() ? args[index].As<eng::JavaProxyPtr>() : nullptr;
+    return proxy ? *proxy : nullptr;
+}
+
+eng::JavaResult InitAdverts(State& state, const eng::JavaArgs& args) {
+    std::lock_guard lock(state.mutex);
+    state.loadHandler = ProxyArgument(args, 1);
+    state.interactionHandler = ProxyArgument(args, 2);
+    return {};
+}
+
+// Each load request is answered after the load time, unless the settings say it never is.
+eng::JavaResult LoadAdvert(State& state, const eng::JavaArgs&) {
+    std::lock_guard lock(state.mutex);
+    AdvertSettings& settings = state.adverts;
+    if (settings.unansweredLoads > 0) {
+        --settings.unansweredLoads;
+        return {};
+    }
+    if (settings.failedLoads > 0) {
+        --settings.failedLoads;
+        state.CallBack(settings.loadTime, state.loadHandler, kOnRewardVideoAdLoadError,
+                       {std::int32_t{20001}, "no advert to fill the placement"});
+        return {};
+    }
+    if (!state.callbacks) return {};
+    state.callbacks->Post(settings.loadTime, [&state] {
+        eng::JavaProxyPtr handler;
+        {
+            std::lock_guard answerLock(state.mutex);
+            state.advertLoaded = true;
+            handler = state.loadHandler;
+        }
+        if (handler) handler->Invoke(kOnRewardVideoAdLoaded);
+    });
+    return {};
+}
+
+// Shows the loaded advert: on screen after the show time, then reward (when earned), end and close after the
+// watch time. Without a loaded advert the show fails at once.
+eng::JavaResult ShowAdvert(State& state, const eng::JavaArgs&) {
+    std::lock_guard lock(state.mutex);
+    const AdvertSettings& settings = state.adverts;
+    const eng::JavaProxyPtr& handler = state.interactionHandler;
+    if (!state.advertLoaded) {
+        state.CallBack(std::chrono::milliseconds(0), handler, kOnAdFailed, {std::int32_t{40001}, "no advert loaded"});
+        return {};
+    }
+    state.advertLoaded = false;
+    state.CallBack(settings.showTime, handler, kOnAdShown);
+    const std::chrono::milliseconds end = settings.showTime + settings.watchTime;
+    if (settings.rewarded) state.CallBack(end, handler, kOnAdReward);
+    state.CallBack(end, handler, kOnAdVideoComplete);
+    state.CallBack(end, handler, kOnAdClosed);
+    return {};
+}
+
 eng::JavaClassDefinition BridgeClass(const std::shared_ptr<State>& state) {
     eng::JavaClassDefinition definition(kBridgeClass);
-    for (const char* method : {kVibrator, kSentDataRangersEvent, kUserAgreed, kInitRewardVideoAd,
-                               kLoadRewardVideoAd, kShowRewardVideoAd}) {
+    for (const char* method : {kVibrator, kSentDataRangersEvent, kUserAgreed}) {
         definition.AddStaticMethod(method, Recorded(state, "CSharpBridge", method));
     }
     definition.AddStaticMethod(kInitRangersSdk, Recorded(state, "CSharpBridge", kInitRangersSdk, "simulated"));
+    definition.AddStaticMethod(kInitRewardVideoAd, RecordedThen(state, "CSharpBridge", kInitRewardVideoAd, InitAdverts));
+    definition.AddStaticMethod(kLoadRewardVideoAd, RecordedThen(state, "CSharpBridge", kLoadRewardVideoAd, LoadAdvert));
+    definition.AddStaticMethod(kShowRewardVideoAd, RecordedThen(state, "CSharpBridge", kShowRewardVideoAd, ShowAdvert));
     return definition;
 }
 
-eng::JavaClassDefinition PushManagerClass(const std::shared_ptr<State>& state) {
-    eng::JavaClassDefinition definition(kPushManagerClass);
-    for (const char* method : {kInitPushManager, kAddPush, kRemovePush, kRemoveAllPush, kExitGame}) {
-        definition.AddStaticMethod(method, Recorded(state, "PushNotifacationManager", method));
+// One notification per name: scheduling a name again replaces the earlier one.
+eng::JavaResult AddNotification(State& state, const eng::JavaArgs& args) {
+    std::optional<DeviceNotification> notification = args.empty() ? std::nullopt : eng::JavaHashMapEntries(args[0]);
+    if (!notification) return eng::JavaResult::Fail("java.lang.IllegalArgumentException: AddPush takes a HashMap");
+    const std::string name = (*notification)["name"];
+    std::lock_guard lock(state.mutex);
+    auto same = std::find_if(state.notifications.begin(), state.notifications.end(),
+                             [&name](const DeviceNotification& kept) { return kept.at("name") == name; });
+    if (same != state.notifications.end()) {
+        *same = std::move(*notification);
+    } else {
+        state.notifications.push_back(std::move(*notification));
     }
+    return {};
+}
+
+eng::JavaResult RemoveNotification(State& state, const eng::JavaArgs& args) {
+    const std::optional<std::string> name = args.empty() ? std::nullopt : eng::JavaStringText(args[0]);
+    if (!name) return eng::JavaResult::Fail("java.lang.IllegalArgumentException: RemovePush takes a String");
+    std::lock_guard lock(state.mutex);
+    std::erase_if(state.notifications, [&name](const DeviceNotification& kept) { return kept.at("name") == *name; });
+    return {};
+}
+
+eng::JavaResult RemoveAllNotifications(State& state, const eng::JavaArgs&) {
+    std::lock_guard lock(state.mutex);
+    state.notifications.clear();
+    return {};
+}
+
+eng::JavaClassDefinition PushManagerClass(const std::shared_ptr<State>& state) {
+    constexpr const char* kTarget = "PushNotifacationManager";
+    eng::JavaClassDefinition definition(kPushManagerClass);
+    definition.AddStaticMethod(kInitPushManager, Recorded(state, kTarget, kInitPushManager))
+        .AddStaticMethod(kAddPush, RecordedThen(state, kTarget, kAddPush, AddNotification))
+        .AddStaticMethod(kRemovePush, RecordedThen(state, kTarget, kRemovePush, RemoveNotification))
+        .AddStaticMethod(kRemoveAllPush, RecordedThen(state, kTarget, kRemoveAllPush, RemoveAllNotifications))
+        .AddStaticMethod(kExitGame, Recorded(state, kTarget, kExitGame));
     return definition;
+}
+
+// The analytics SDK: a device id, and events that are only recorded.
+void DefineAnalyticsClasses(eng::JavaBridge& bridge, const std::shared_ptr<State>& state) {
+    bridge.DefineClass(std::move(eng::JavaClassDefinition(kAppLogClass)
+                                     .AddStaticMethod(kGetDid, Recorded(state, "AppLog", kGetDid,
+                                                                        SimulatedDevice::kDeviceId))));
+    eng::JavaClassDefinition helper(kWhalerGameHelperClass);
+    for (const char* method : {kStartPlay, kEndPlay, kAdButtonClick, kAdShow, kAdShowEnd}) {
+        helper.AddStaticMethod(method, Recorded(state, "WhalerGameHelper", method));
+    }
+    bridge.DefineClass(std::move(helper));
+    bridge.DefineClass(std::move(eng::JavaClassDefinition(kGameReportHelperClass)
+                                     .AddStaticMethod(kOnEventPurchase,
+                                                      Recorded(state, "GameReportHelper", kOnEventPurchase))));
+    // The play results are constants of an enum: objects of the result class, handed over as they are.
+    bridge.DefineClass(eng::JavaClassDefinition(kPlayResultClass));
+    eng::JavaClassDefinition results(kPlayResultClass);
+    for (const char* name : {kPlayResultSuccess, kPlayResultUncompleted, kPlayResultFail}) {
+        results.AddStaticField(name, bridge.NewObject(kPlayResultClass).object);
+    }
+    bridge.DefineClass(std::move(results));
 }
 
 eng::JavaClassDefinition ActivityClass(const std::shared_ptr<State>& state) {
@@ -173,15 +320,19 @@ eng::JavaClassDefinition ActivityClass(const std::shared_ptr<State>& state) {
 
 }  // namespace
 
-SimulatedDevice::SimulatedDevice(std::filesystem::path downloadFolder) : state_(std::make_shared<State>()) {
+SimulatedDevice::SimulatedDevice(std::filesystem::path downloadFolder, std::shared_ptr<eng::TimerClock> clock)
+    : state_(std::make_shared<State>()) {
     state_->downloadFolder = std::move(downloadFolder);
+    state_->callbacks = std::make_unique<eng::DelayedTaskThread>(std::move(clock));
 }
 
 SimulatedDevice::~SimulatedDevice() {
     std::jthread running;
+    std::unique_ptr<eng::DelayedTaskThread> callbacks;
     {
         std::lock_guard lock(state_->mutex);
         running = std::move(state_->download);
+        callbacks = std::move(state_->callbacks);
     }
 }
 
@@ -190,6 +341,7 @@ void SimulatedDevice::Install(eng::JavaBridge& bridge) {
     bridge.DefineClass(BridgeClass(state_));
     bridge.DefineClass(PushManagerClass(state_));
     bridge.DefineClass(std::move(eng::JavaClassDefinition(kBuildVersionClass).AddStaticField(kSdkInt, kApiLevel)));
+    DefineAnalyticsClasses(bridge, state_);
     bridge.DefineClass(ActivityClass(state_));
     bridge.SetCurrentActivity(bridge.NewObject(kActivityClass).object);
 }
@@ -218,6 +370,26 @@ std::string SimulatedDevice::Summary() const {
 std::optional<std::filesystem::path> SimulatedDevice::DownloadedPackage() const {
     std::lock_guard lock(state_->mutex);
     return state_->downloadedPackage;
+}
+
+void SimulatedDevice::SetAdvertSettings(const AdvertSettings& settings) {
+    std::lock_guard lock(state_->mutex);
+    state_->adverts = settings;
+}
+
+std::vector<DeviceNotification> SimulatedDevice::Notifications() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->notifications;
+}
+
+std::string SimulatedDevice::NotificationSummary() const {
+    std::string summary;
+    for (DeviceNotification notification : Notifications()) {
+        summary += notification["name"] + " (id " + notification["id"] + "): in " + notification["delay"] +
+                   (notification["repeat"] == "true" ? ", repeating" : "") + ", \"" + notification["title"] +
+                   "\": \"" + notification["body"] + "\"\n";
+    }
+    return summary;
 }
 
 }  // namespace thimbra::java_contract

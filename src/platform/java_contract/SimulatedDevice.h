@@ -1,10 +1,14 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/TimerClock.h"
 
 namespace eng {
 class JavaBridge;
@@ -19,15 +23,36 @@ struct DeviceCall {
     std::vector<std::string> arguments;
 };
 
+// How the device's advert network behaves. The times are on the device's timer clock.
+struct AdvertSettings {
+    // From a load request to its answer.
+    std::chrono::milliseconds loadTime{300};
+    // From a show request to the advert on screen.
+    std::chrono::milliseconds showTime{100};
+    // From the advert on screen to its reward and its close.
+    std::chrono::milliseconds watchTime{500};
+    // The next so many load requests never get an answer.
+    int unansweredLoads = 0;
+    // The next so many load requests are answered with a load error.
+    int failedLoads = 0;
+    // Whether watching an advert to its end earns the reward.
+    bool rewarded = true;
+};
+
+// A notification the game scheduled: the entries of its request map ("id", "name", "delay", ...).
+using DeviceNotification = std::map<std::string, std::string>;
+
 // The Java side of a phone, as the host installs it when no real device is there. It meets the contract of
 // JavaContract.h: the activity answers "TestChannelInit" with InitCallback, downloads the package asked for
 // with "DownloadGame" over HTTP into its download folder (progress messages while it comes in, then
-// DownloadGameCallback), answers "InstallApk" with success once a package is there, and the bridge class,
-// the notification plug-in and the Android version query are there too. Every call is recorded.
+// DownloadGameCallback), answers "InstallApk" with success once a package is there; the bridge class plays
+// rewarded adverts (AdvertSettings); the notification plug-in keeps the scheduled notifications, one per
+// name; the analytics SDK's classes and the Android version query are there too. Every call is recorded.
 //
-// Downloads run on a thread of their own, as on a phone; the answers reach the game as messages, on the
-// main thread. Destroy the device before the engine that owns the bridge: its destructor waits for a
-// download still running.
+// Downloads run on a thread of their own, and the advert network calls the game's handlers on its own
+// callback thread, as on a phone; the channel's answers reach the game as messages, on the main thread.
+// Destroy the device before the engine that owns the bridge: its destructor waits for a download still
+// running and for an advert callback under way.
 class SimulatedDevice {
 public:
     // The class of the running activity on this device.
@@ -35,7 +60,12 @@ public:
     // The Android API level it reports.
     static constexpr int kApiLevel = 33;
 
-    explicit SimulatedDevice(std::filesystem::path downloadFolder);
+    // The device id its analytics SDK reports.
+    static constexpr const char* kDeviceId = "simulated-device-0001";
+
+    // Advert delays are measured on `clock`.
+    explicit SimulatedDevice(std::filesystem::path downloadFolder,
+                             std::shared_ptr<eng::TimerClock> clock = eng::TimerClock::Steady());
     ~SimulatedDevice();
     SimulatedDevice(const SimulatedDevice&) = delete;
     SimulatedDevice& operator=(const SimulatedDevice&) = delete;
@@ -48,6 +78,13 @@ public:
     std::string Summary() const;
     // The package saved by the last finished download.
     std::optional<std::filesystem::path> DownloadedPackage() const;
+
+    // Applies to the load and show requests that come after.
+    void SetAdvertSettings(const AdvertSettings& settings);
+    // The notifications scheduled and not removed, in the order first scheduled.
+    std::vector<DeviceNotification> Notifications() const;
+    // One line per scheduled notification: name, id, delay, whether it repeats, title and body.
+    std::string NotificationSummary() const;
 
     struct State;
 

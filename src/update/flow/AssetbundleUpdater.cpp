@@ -17,6 +17,7 @@
 #include "src/assetbundles/BaseAssetBundleAsyncLoader.h"
 #include "src/base/BuildUtils.h"
 #include "src/assetbundles/ResourceWebRequester.h"
+#include "src/base/CustomDataStructHelper.h"
 #include "src/base/GameUtility.h"
 #include "src/base/Logger.h"
 #include "src/base/TextFormat.h"
@@ -403,6 +404,7 @@ void AssetbundleUpdater::StartGame() {
     statistics_.resVersionAfter = clientResVersion_;
     statistics_.gameStarted = true;
     LuaManager::Instance().StartGame();
+    CustomDataStructHelper::Startup();
     if (UINoticeTip* tip = UINoticeTip::Registered()) tip->DestroySelf();
     eng::Destroy(Owner(), kLaunchScreenLinger);
 }

@@ -12,7 +12,12 @@
 
 #include "src/platform/ChannelManager.h"
 #include "src/platform/DeviceUtil.h"
+#include "src/platform/PushNotification.h"
+#include "src/platform/RewardedVideo.h"
+#include "src/platform/SDK.h"
+#include "src/platform/java_contract/JavaContract.h"
 #include "tests/src/platform/PlatformWorld.h"
+#include "tests/support/ManualTimerClock.h"
 #include "tests/support/TempDir.h"
 
 namespace thimbra {
@@ -136,6 +141,82 @@ TEST_F(SimulatedDeviceTest, RecordsEveryCallForTheSummary) {
     EXPECT_EQ(calls[1].method, "vibrator");
     EXPECT_EQ(calls[1].arguments, std::vector<std::string>{"<int>"});
     EXPECT_EQ(device.Summary(), "Activity.TestChannelInit x1\nCSharpBridge.vibrator x2\nCSharpBridge.initRangersSDK x1\n");
+}
+
+// The device's advert network and the time-out timer on one manual clock; the device calls the game back
+// on its own thread.
+class SimulatedAdvertTest : public test::PlatformWorld {
+protected:
+    SimulatedAdvertTest() {
+        RewardedVideo::SetTimerClock(clock);
+        device.Install(*bridge);
+        RewardedVideo::onRewardedVideoAdLoaded.AddListener([this] { ++loaded; });
+        RewardedVideo::onRewardedVideoAdShow.AddListener([this] { ++shown; });
+        RewardedVideo::onRewardedVideoAdPlayClosed.AddListener([this](bool reward) { closed.push_back(reward); });
+    }
+    int DeviceCalls(const std::string& method) const {
+        const std::vector<java_contract::DeviceCall> calls = device.Calls();
+        return static_cast<int>(std::count_if(calls.begin(), calls.end(),
+                                              [&](const java_contract::DeviceCall& call) { return call.method == method; }));
+    }
+
+    java_contract::AdvertSettings settings;
+    std::shared_ptr<test::ManualTimerClock> clock = std::make_shared<test::ManualTimerClock>();
+    test::TempDir temp;
+    SimulatedDevice device{temp.Path(), clock};
+    int loaded = 0;
+    int shown = 0;
+    std::vector<bool> closed;
+};
+
+TEST_F(SimulatedAdvertTest, AnAdvertLoadsShowsRewardsAndClosesAfterItsDelaysAndTheNextOneLoads) {
+    RewardedVideo::Init();
+    clock->Advance(settings.loadTime);
+    ASSERT_TRUE(StepUntil([&] { return loaded == 1; }));
+    RewardedVideo::showVideo("battle");
+    clock->Advance(settings.showTime);
+    ASSERT_TRUE(StepUntil([&] { return shown == 1; }));
+    EXPECT_TRUE(closed.empty());
+    clock->Advance(settings.watchTime);
+    ASSERT_TRUE(StepUntil([&] { return !closed.empty(); }));
+    EXPECT_EQ(closed, std::vector<bool>{true});
+    EXPECT_EQ(DeviceCalls(java_contract::kLoadRewardVideoAd), 2);
+    clock->Advance(settings.loadTime);
+    ASSERT_TRUE(StepUntil([&] { return loaded == 2; }));
+    EXPECT_TRUE(RewardedVideo::isReady());
+}
+
+TEST_F(SimulatedAdvertTest, ALoadThatNeverAnswersIsGivenUpAndTheNextQuestionLoadsAgain) {
+    settings.unansweredLoads = 1;
+    device.SetAdvertSettings(settings);
+    RewardedVideo::Init();
+    clock->Advance(std::chrono::milliseconds(RewardedVideo::LoadingTimeOut.load()));
+    ASSERT_TRUE(test::WaitFor([] { return !RewardedVideo::_isLoading; }));
+    StepFrames(1);
+    EXPECT_EQ(loaded, 0);
+    EXPECT_FALSE(RewardedVideo::isReady());
+    EXPECT_EQ(DeviceCalls(java_contract::kLoadRewardVideoAd), 2);
+    clock->Advance(settings.loadTime);
+    ASSERT_TRUE(StepUntil([&] { return loaded == 1; }));
+    EXPECT_TRUE(RewardedVideo::isReady());
+}
+
+TEST_F(SimulatedAdvertTest, KeepsOneNotificationPerNameUntilItIsRemoved) {
+    SDK::Init();
+    PushNotification::AddPushNotification(1, "energy", 3600, false, "Energy", "Full again");
+    PushNotification::AddPushNotification(2, "chest", 600, true, "Chest", std::nullopt);
+    PushNotification::AddPushNotification(3, "energy", 1800, false, "Energy", "Half full");
+    ASSERT_EQ(device.Notifications().size(), 2u);
+    EXPECT_EQ(device.NotificationSummary(),
+              "energy (id 3): in 1800, \"Energy\": \"Half full\"\n"
+              "chest (id 2): in 600, repeating, \"Chest\": \"\"\n");
+    PushNotification::RemovePushNotification("energy");
+    ASSERT_EQ(device.Notifications().size(), 1u);
+    EXPECT_EQ(device.Notifications()[0].at("name"), "chest");
+    EXPECT_FALSE(device.Notifications()[0].contains("body"));
+    PushNotification::RemoveAllPushNotification();
+    EXPECT_TRUE(device.Notifications().empty());
+    EXPECT_TRUE(Logger::ErrorList().empty()) << Logger::ErrorList().front();
 }
 
 }  // namespace

@@ -24,11 +24,18 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/java/JavaBridge.h"
 #include "src/assetbundles/AssetBundleManager.h"
+#include "src/base/CustomDataStructHelper.h"
 #include "src/launch/GameLaunch.h"
 #include "src/launch/GameScripting.h"
 #include "src/base/Logger.h"
+#include "src/platform/ActivityBridge.h"
 #include "src/platform/ChannelManager.h"
+#include "src/platform/PlatformBindings.h"
+#include "src/platform/PushNotification.h"
+#include "src/platform/RewardedVideo.h"
+#include "src/platform/java_contract/SimulatedDevice.h"
 #include "src/scripting/LuaManager.h"
 #include "src/update/flow/AssetbundleUpdater.h"
 #include "src/update/ManifestSignature.h"
@@ -160,6 +167,7 @@ class UpdateFlowTest : public test::World {
 protected:
     UpdateFlowTest() : content(BuildContent(folder.Path())), server(content.serverRoot) { StartEngine(); }
     ~UpdateFlowTest() override {
+        ResetPlatform();
         ChannelManager::Release();
         URLSetting::Reset();
         AssetbundleUpdater::SetManifestPublicKey({});
@@ -173,6 +181,7 @@ protected:
         ResetEngine(settings);
         eng::RegisterUiComponents();
         SetUpGameScripting();
+        ResetPlatform();
         ChannelManager::Release();
         Logger::ResetState();
         URLSetting::Reset();
@@ -181,6 +190,12 @@ protected:
         URLSetting::Configure(configuration);
         AssetbundleUpdater::SetManifestPublicKey(content.keys.publicKeyPem);
         SignManifest(content);
+    }
+
+    static void ResetPlatform() {
+        ActivityBridge::Reset();
+        PushNotification::Reset();
+        RewardedVideo::Reset();
     }
 
     void Launch() {
@@ -344,6 +359,27 @@ TEST_F(UpdateFlowTest, ANewerVersionWithTheSameManifestFinishesWithoutDownloadsO
     EXPECT_EQ(AssetbundleUpdater::Statistics().bundlesDownloaded, 0);
     EXPECT_EQ(test::TempDir::Read(Persistent("res_version.bytes")), "1.0.1");
     EXPECT_EQ(UpdateFailKey(), 0);
+}
+
+TEST_F(UpdateFlowTest, TheLaunchStartsAnalyticsThenRewardedVideoAndTheStartedGameGetsThePoolHelper) {
+    java_contract::SimulatedDevice device(folder.Path() / "downloads");
+    device.Install(GetEngine().AddSystem<eng::JavaBridge>());
+    fs::copy_file(content.installedRoot / "AssetBundles", content.serverRoot / "AssetBundles",
+                  fs::copy_options::overwrite_existing);
+    SignManifest(content);
+    Launch();
+    StepFrames(1);
+    EXPECT_EQ(CustomDataStructHelper::Registered(), nullptr);
+    ASSERT_TRUE(StepUntil([] { return AssetbundleUpdater::Statistics().gameStarted; }));
+    EXPECT_NE(CustomDataStructHelper::Registered(), nullptr);
+
+    std::vector<std::string> methods;
+    for (const java_contract::DeviceCall& call : device.Calls()) methods.push_back(call.method);
+    const std::vector<std::string> launchOrder = {"InitPushManager", "initRangersSDK", "InitRewardVideoAd",
+                                                  "LoadRewardVideoAd"};
+    ASSERT_GE(methods.size(), launchOrder.size());
+    EXPECT_EQ(std::vector<std::string>(methods.begin(), methods.begin() + 4), launchOrder);
+    EXPECT_TRUE(Logger::ErrorList().empty()) << Logger::ErrorList().front();
 }
 
 TEST_F(UpdateFlowTest, WithoutAPublicKeyNoManifestIsAccepted) {
