@@ -140,7 +140,7 @@ eng::Routine AssetbundleUpdater::CheckUpdate() {
     serverAppVersion_ = clientAppVersion_;
     serverResVersion_ = clientResVersion_;
     co_await FetchServerAddresses();
-    co_await FetchServerResVersion();
+    if (hasResourceServer_) co_await FetchServerResVersion();
     needUpdateGame_ = !BuildUtils::CheckIsNewVersion(clientAppVersion_, needAppVersionToUpdate_) &&
                       BuildUtils::CheckIsNewVersion(clientResVersion_, serverResVersion_);
     if (needUpdateGame_) co_await UpdateResources();
@@ -176,14 +176,17 @@ eng::Routine AssetbundleUpdater::FetchServerAddresses() {
         list = UrlList::Parse(body, &error);
         if (!list) Logger::LogError("The URL list from {0} is unusable: {1}", url, error);
     }
-    // An unreachable or unusable list leaves the defaults: no resource server, so no update.
+    // An unreachable or unusable list leaves the defaults: no resource server, so no update. The fallback folder
+    // is a bare relative path, which the requests would read from the current folder: nothing is asked of it,
+    // and the manager gets no download address.
     needAppVersionToUpdate_ = list ? list->NeedVersion : kDefaultNeedVersion;
+    hasResourceServer_ = list.has_value();
     if (list) {
         URLSetting::UseResourceServer(list->Url);
     } else {
         URLSetting::UseResourceServerFallback();
     }
-    AssetBundleManager::Instance().SetDownloadUrl(URLSetting::SERVER_RESOURCE_URL);
+    AssetBundleManager::Instance().SetDownloadUrl(hasResourceServer_ ? URLSetting::SERVER_RESOURCE_URL : "");
 }
 
 eng::Routine AssetbundleUpdater::FetchServerResVersion() {

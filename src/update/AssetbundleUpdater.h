@@ -126,6 +126,8 @@ private:
     std::string clientResVersion_;
     std::string serverResVersion_;
     std::string needAppVersionToUpdate_;
+    // The URL list named a resource server; without one nothing is requested from SERVER_RESOURCE_URL.
+    bool hasResourceServer_ = false;
     bool needUpdateGame_ = false;
     Manifest hostManifest_;
     std::vector<std::string> needDownloadList_;

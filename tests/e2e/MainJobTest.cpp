@@ -58,10 +58,12 @@ protected:
         return copy;
     }
 
-    HostRun RunHost(const std::string& arguments) const {
+    // Runs gamehost in `workingDir` (else in the test's own).
+    HostRun RunHost(const std::string& arguments, const fs::path& workingDir = {}) const {
         const std::string reportFile = (servers.Path() / "report.json").string();
         fs::remove(reportFile);
-        const std::string command = std::string(THIMBRA_GAMEHOST) + " --data-dir " + data.Path().string() +
+        const std::string changeDir = workingDir.empty() ? "" : "cd '" + workingDir.string() + "' && ";
+        const std::string command = changeDir + std::string(THIMBRA_GAMEHOST) + " --data-dir " + data.Path().string() +
                                     " --report " + reportFile + " --frames-after-start 5 " + arguments +
                                     " </dev/null 2>&1";
         HostRun run;
@@ -153,6 +155,22 @@ TEST_F(MainJobTest, AnUnreachableServerStartsTheGameOnTheInstalledContent) {
         EXPECT_EQ(run.ResVersion("after"), "1.0.0");
         EXPECT_TRUE(run.Printed("GameMain.Start 1.0.0")) << run.output;
     }
+}
+
+// "AssetBundles/" in the working directory looks like the server folder the flow falls back to without a URL list;
+// here it even holds a whole signed server version. No resource server is known, so nothing may come from it.
+TEST_F(MainJobTest, WithoutTheUrlListNothingIsTakenFromTheWorkingDirectory) {
+    const fs::path workingDir = servers.Path() / "cwd";
+    fs::create_directories(workingDir);
+    fs::copy(kDemoServer, workingDir, fs::copy_options::recursive);
+    ASSERT_TRUE(fs::exists(workingDir / "AssetBundles" / "res_version.bytes"));
+    const HostRun run = RunHost("--reset --content-url http://127.0.0.1:9", workingDir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.report["gameStarted"]) << run.output;
+    EXPECT_EQ(run.Downloaded(), 0);
+    EXPECT_EQ(run.ResVersion("after"), "1.0.0");
+    EXPECT_EQ(run.report["tipsAnswered"], 0) << run.output;
+    EXPECT_TRUE(run.Printed("GameMain.Start 1.0.0")) << run.output;
 }
 
 TEST_F(MainJobTest, ServersThatOfferNoUpdate) {
