@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include <sys/wait.h>
@@ -16,8 +17,10 @@ struct RunResult {
     std::string output;
 };
 
-RunResult RunGameHost(const std::string& arguments) {
-    const std::string command = std::string(THIMBRA_GAMEHOST) + " " + arguments + " 2>&1";
+// Runs gamehost in `workingDir` (else in the test's own).
+RunResult RunGameHost(const std::string& arguments, const std::filesystem::path& workingDir = {}) {
+    const std::string changeDir = workingDir.empty() ? "" : "cd '" + workingDir.string() + "' && ";
+    const std::string command = changeDir + std::string(THIMBRA_GAMEHOST) + " " + arguments + " </dev/null 2>&1";
     RunResult result{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -37,6 +40,19 @@ TEST(GameHostTest, StepsTheRequestedFramesAndWritesItsReport) {
     const nlohmann::json summary = nlohmann::json::parse(thimbra::test::TempDir::Read(report));
     EXPECT_EQ(summary["frames"], 5);
     EXPECT_EQ(summary["errors"], 0);
+}
+
+// Downloaded files are read back through file:// addresses, which a relative folder would not make.
+TEST(GameHostTest, ARelativeDataFolderWorksLikeAnAbsoluteOne) {
+    thimbra::test::TempDir dir;
+    const std::string report = dir.File("report.json");
+    const RunResult run = RunGameHost("--data-dir gh/D --frames-after-start 5 --report " + report, dir.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const nlohmann::json summary = nlohmann::json::parse(thimbra::test::TempDir::Read(report));
+    EXPECT_TRUE(summary["gameStarted"]) << run.output;
+    EXPECT_EQ(summary["resVersion"]["after"], "1.0.1");
+    EXPECT_EQ(summary["errors"], 0) << summary["errorsLogged"].dump();
+    EXPECT_EQ(thimbra::test::TempDir::Read(dir.File("gh/D/AssetBundles/res_version.bytes")), "1.0.1");
 }
 
 TEST(GameHostTest, HelpAndBadArguments) {
