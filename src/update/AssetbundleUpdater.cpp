@@ -112,6 +112,11 @@ std::map<std::string, int> AssetbundleUpdater::ParseSizeTable(const std::string&
     return sizes;
 }
 
+bool AssetbundleUpdater::MayTakeResourceUpdates(const std::string& clientAppVersion,
+                                                const std::string& needAppVersion) {
+    return clientAppVersion == needAppVersion || BuildUtils::CheckIsNewVersion(needAppVersion, clientAppVersion);
+}
+
 void AssetbundleUpdater::OnCreate() {
     statistics_ = {};
     statusText_ = FindUnder<eng::Text>(Owner(), kStatusTextPath);
@@ -141,7 +146,7 @@ eng::Routine AssetbundleUpdater::CheckUpdate() {
     serverResVersion_ = clientResVersion_;
     co_await FetchServerAddresses();
     if (hasResourceServer_) co_await FetchServerResVersion();
-    needUpdateGame_ = !BuildUtils::CheckIsNewVersion(clientAppVersion_, needAppVersionToUpdate_) &&
+    needUpdateGame_ = MayTakeResourceUpdates(clientAppVersion_, needAppVersionToUpdate_) &&
                       BuildUtils::CheckIsNewVersion(clientResVersion_, serverResVersion_);
     if (needUpdateGame_) co_await UpdateResources();
     StartGame();

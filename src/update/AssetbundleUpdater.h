@@ -59,6 +59,9 @@ public:
     static std::string KBSizeToString(int kbSize);
     // The size table: bundle name -> kilobytes. Bad lines are logged and skipped (a bad size counts 0).
     static std::map<std::string, int> ParseSizeTable(const std::string& text);
+    // Whether an application of `clientAppVersion` may take resource updates from a server that requires
+    // `needAppVersion`: the same text, or a strictly newer version.
+    static bool MayTakeResourceUpdates(const std::string& clientAppVersion, const std::string& needAppVersion);
 
     void OnCreate() override;
     void OnStart() override;

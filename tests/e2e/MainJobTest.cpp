@@ -181,6 +181,7 @@ TEST_F(MainJobTest, ServersThatOfferNoUpdate) {
     };
     const Case cases[] = {
         {"the server requires a newer application", "9.0.0", ""},
+        {"the server requires the same version written differently", "1.0.00", ""},
         {"the server has the same resource version", "1.0.0", "1.0.0"},
     };
     for (const Case& c : cases) {
