@@ -83,6 +83,7 @@ int GameHost::Run() {
     }
     coreErrorCount_ = static_cast<std::int64_t>(Logger::ErrorList().size());
     tipsAnswered_ = monitor_->TipsAnswered();
+    failure_ = FailureOfTheRun();
     monitor_ = nullptr;
     deviceSummary_ = device_->Summary();
     std::printf("simulated device calls:\n%s", deviceSummary_.c_str());
@@ -91,8 +92,34 @@ int GameHost::Run() {
     device_.reset();
     if (server_) server_->Stop();
     eng::Log::RemoveSink(errorSink);
-    if (!options_.reportFile.empty() && !WriteReport(frames, seconds)) return 1;
-    return 0;
+    const bool reportWritten = options_.reportFile.empty() || WriteReport(frames, seconds);
+    if (!failure_.empty()) {
+        // The last line says why, after every summary.
+        std::fflush(stdout);
+        std::fprintf(stderr, "gamehost: failed: %s\n", failure_.c_str());
+        return 1;
+    }
+    return reportWritten ? 0 : 1;
+}
+
+std::string GameHost::FailureOfTheRun() const {
+    const UpdateStatistics& update = AssetbundleUpdater::Statistics();
+    if (update.gameStarted) return {};
+    const std::string cause = update.failure.empty() ? std::string() : ": " + update.failure;
+    if (!monitor_->GaveUpOn().empty()) {
+        return "gave up on the update after " + std::to_string(monitor_->Retries()) + " retries (" +
+               monitor_->GaveUpOn() + ")" + cause;
+    }
+    if (!update.failure.empty()) {
+        const bool closed = engine_->App().QuitRequested();
+        return "the update failed" + cause + (closed ? "; the launch closed the application" : "");
+    }
+    if (options_.stopAfterGameStart) {
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%g", options_.seconds);
+        return std::string("the game did not start within ") + limit + " s";
+    }
+    return {};
 }
 
 void GameHost::PrintCrashAgentSummary() {
@@ -168,6 +195,7 @@ void GameHost::InstallServices() {
     MainJobMonitor::Settings monitor;
     monitor.interactive = options_.interactive;
     monitor.framesAfterStart = options_.stopAfterGameStart ? options_.framesAfterStart : -1;
+    monitor.retry = {options_.retryWaitSeconds, options_.retryWaitMaxSeconds, options_.retries};
     monitor_ = &engine_->AddSystem<MainJobMonitor>(monitor);
 }
 
@@ -198,6 +226,7 @@ bool GameHost::WriteReport(std::int64_t frames, double seconds) const {
         {"bytesDownloaded", update.bytesDownloaded},
         {"gameStarted", update.gameStarted},
         {"tipsAnswered", tipsAnswered_},
+        {"failure", failure_},
         {"errorsLogged", loggedErrors_},
     };
     std::string error;

@@ -41,6 +41,9 @@ private:
     void InstallServices();
     bool BootLaunchScene();
     bool WriteReport(std::int64_t frames, double seconds) const;
+    // Why the run failed (the update failed, the monitor gave up on it, the game never started although the run
+    // waited for it), or empty; read once the engine stopped.
+    std::string FailureOfTheRun() const;
 
     HostOptions options_;
     std::unique_ptr<tools::ContentServer> server_;
@@ -51,6 +54,7 @@ private:
     int tipsAnswered_ = 0;
     std::int64_t coreErrorCount_ = 0;
     std::string deviceSummary_;
+    std::string failure_;
     std::vector<std::string> loggedErrors_;
 };
 

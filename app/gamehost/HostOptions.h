@@ -23,6 +23,10 @@ struct HostOptions {
     std::string manifestKeyFile;
     // Tips are answered from the keyboard (else with their first button).
     bool interactive = false;
+    // Unattended retries: the wait before the first (doubling up to the cap) and how many before giving up.
+    double retryWaitSeconds = 1;
+    double retryWaitMaxSeconds = 5;
+    int retries = 5;
     // End the run framesAfterStart frames after the game scripts started (when no frame limit is given).
     bool stopAfterGameStart = false;
     std::int64_t framesAfterStart = 120;

@@ -55,6 +55,17 @@ int main(int argc, char** argv) {
                    "Without --frames/--seconds: frames to step once the game scripts started")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
+    app.add_option("--retry-wait", options.retryWaitSeconds,
+                   "Unattended: seconds before answering the first retry tip; each further retry waits twice as long")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    app.add_option("--retry-wait-max", options.retryWaitMaxSeconds, "Unattended: the longest wait before a retry")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    app.add_option("--retries", options.retries,
+                   "Unattended: retry tips answered before the run gives up (and exits with a failure)")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
     thimbra::host::ScriptRunOptions script;
     app.add_option("--script", script.scriptFile,
                    "Run this Lua file in a fresh world instead (as the start-up module), stepping --frames frames "

@@ -40,7 +40,6 @@ bind::PatchSlot kPatchDownloadGame{"AssetbundleUpdater", "DownloadGame"};
 bind::PatchSlot kPatchKBSizeToString{"AssetbundleUpdater", "KBSizeToString"};
 
 constexpr const char* kNetworkErrorTitle = "网络错误";
-constexpr const char* kRetryButton = "重试";
 constexpr const char* kCheckFailedMessage = "检测更新失败，请确认网络已经连接！";
 constexpr const char* kUpdateFailedMessage = "游戏更新失败，请确认网络已经连接！";
 constexpr const char* kDefaultNeedVersion = "1.0.000";
@@ -67,10 +66,9 @@ T* FindUnder(eng::SceneObject& owner, const char* path) {
 }
 
 // Through a synced temporary file and a rename, so no partly written bundle is ever visible under its name.
-bool WriteInPlace(const std::string& path, std::string_view bytes) {
+bool WriteInPlace(const std::string& path, std::string_view bytes, std::string& error) {
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    std::string error;
     if (eng::WriteFileAtomically(path, bytes, &error)) return true;
     Logger::LogError("Cannot write the downloaded file into place: {0}", error);
     return false;
@@ -257,8 +255,10 @@ eng::Routine AssetbundleUpdater::DownloadHostManifest() {
         }
         if (error.empty()) {
             hostManifest_.SaveBytes(std::move(bytes));
+            statistics_.failure.clear();
             co_return;
         }
+        statistics_.failure = FormatText("{0} from {1}: {2}", VersionFiles::kManifestFileName, url, error);
         co_await ShowRetryTip(kCheckFailedMessage);
         Logger::LogError("Download host manifest :  {0}\n from url : {1}\n err : {2}", VersionFiles::kManifestFileName,
                          url, error);
@@ -272,8 +272,10 @@ eng::Routine AssetbundleUpdater::DownloadSizeTable(std::map<std::string, int>& s
         co_await Fetch(url, 0, body, error);
         if (error.empty()) {
             sizes = ParseSizeTable(body);
+            statistics_.failure.clear();
             co_return;
         }
+        statistics_.failure = FormatText("{0} from {1}: {2}", VersionFiles::kAssetbundleSizeFileName, url, error);
         co_await ShowRetryTip(kCheckFailedMessage);
         Logger::LogError("Download assetbundls_size :  {0}\n from url : {1}\n err : {2}",
                          VersionFiles::kAssetbundleSizeFileName, url, error);
@@ -291,7 +293,12 @@ eng::Routine AssetbundleUpdater::RunDownloadPass() {
         hasError_ = false;
         isDownloading_ = true;
         co_await eng::Until{[this] { return !isDownloading_; }};
-        if (needDownloadList_.empty()) co_return;
+        if (needDownloadList_.empty()) {
+            statistics_.failure.clear();
+            co_return;
+        }
+        statistics_.failure = FormatText("{0} of {1} bundles could not be downloaded; the last: {2}",
+                                         needDownloadList_.size(), totalDownloadCount_, lastBundleFailure_);
 
         MarkUpdateFailed();
         eng::Engine::Get().Settings().Save();
@@ -322,6 +329,7 @@ void AssetbundleUpdater::CollectFinishedDownloads() {
         if (!error.empty()) {
             Logger::LogError("Error when downloading file : {0}\n from url : {1}\n err : {2}", name, request->url,
                              error);
+            lastBundleFailure_ = FormatText("{0} from {1}: {2}", name, request->url, error);
             hasError_ = true;
             needDownloadList_.push_back(name);
         } else if (AcceptDownload(name, request->bytes().value_or(std::string_view()))) {
@@ -337,9 +345,14 @@ void AssetbundleUpdater::CollectFinishedDownloads() {
 bool AssetbundleUpdater::AcceptDownload(const std::string& name, std::string_view bytes) {
     if (eng::ContentHash::OfBytes(bytes) != hostManifest_.GetAssetBundleHash(name)) {
         Logger::LogError("The downloaded bundle {0} does not match the server manifest's content hash", name);
+        lastBundleFailure_ = name + " does not match the server manifest's content hash";
         return false;
     }
-    if (!WriteInPlace(AssetBundleUtility::GetPersistentDataPath(name), bytes)) return false;
+    std::string error;
+    if (!WriteInPlace(AssetBundleUtility::GetPersistentDataPath(name), bytes, error)) {
+        lastBundleFailure_ = name + " could not be written: " + error;
+        return false;
+    }
     ++statistics_.bundlesDownloaded;
     statistics_.bytesDownloaded += static_cast<std::int64_t>(bytes.size());
     return true;
@@ -354,6 +367,7 @@ void AssetbundleUpdater::StartDownloads() {
         // manifest's catalogue refuses such names already, so this is the second line of defence.
         ResourceWebRequester* request = manager.DownloadAssetBundleAsync(name);
         if (!request) {
+            lastBundleFailure_ = name + " could not be requested";
             hasError_ = true;
             needDownloadList_.push_back(name);
             return;
