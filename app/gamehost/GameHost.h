@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/gamehost/HostOptions.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 class Engine;
@@ -35,6 +37,15 @@ public:
     int Run();
 
 private:
+    // The run's hooks into the engine log, the game's error list and the console, removed with it.
+    struct LogHooks {
+        eng::Log::SinkId sink;
+        ~LogHooks();
+    };
+    LogHooks HookIntoTheLogs();
+    // Keeps an error for the report and the summary at exit.
+    void Tally(const std::string& error);
+    void PrintErrorSummary() const;
     bool StartContentNetwork();
     static void PrintCrashAgentSummary();
     bool ConfigureManifestKey();
@@ -56,6 +67,8 @@ private:
     std::string deviceSummary_;
     std::string failure_;
     std::vector<std::string> loggedErrors_;
+    // The first line of each distinct error with its count, in the order they first came.
+    std::vector<std::pair<std::string, int>> errorTally_;
 };
 
 }  // namespace thimbra::host

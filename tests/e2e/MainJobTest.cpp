@@ -354,6 +354,27 @@ TEST_F(MainJobTest, UnattendedRetriesWaitLongerEachTimeAndEndInAFailure) {
     }
 }
 
+// While an update is stuck the terminal shows why: each error as it happens (and a summary at the end), without
+// the crash-report agent's lines for every report it builds, which only --verbose shows.
+TEST_F(MainJobTest, ErrorsArePrintedAsTheyHappenAndTheCrashAgentsLinesOnlyWhenVerbose) {
+    FlakyServer server("assetbundls_size.bytes", 1000);
+    const std::string sizeTableError = "error: " + server.Url() + "/AssetBundles/assetbundls_size.bytes:";
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "verbose" : "quiet");
+        const HostRun run =
+            RunHost("--reset --retries 1 --content-url " + server.Url() + (verbose ? " --verbose" : ""));
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        const std::size_t firstError = run.output.find(sizeTableError);
+        const std::size_t firstTip = run.output.find("notice: 网络错误");
+        ASSERT_NE(firstError, std::string::npos) << run.output;
+        ASSERT_NE(firstTip, std::string::npos) << run.output;
+        EXPECT_LT(firstError, firstTip) << run.output;
+        EXPECT_TRUE(run.Printed("errors during the run: ")) << run.output;
+        EXPECT_EQ(run.Printed("extra handler"), verbose) << run.output;
+        EXPECT_EQ(run.Printed("Package extra data"), verbose) << run.output;
+    }
+}
+
 TEST_F(MainJobTest, TheApplicationVersionRecordDecidesWhetherDownloadsAreKept) {
     struct Case {
         const char* recorded;
