@@ -241,8 +241,17 @@ eng::Routine AssetbundleUpdater::DownloadHostManifest() {
     // without its bundles would leave the old content under the new version.
     while (true) {
         std::string bytes, signature, error;
+        // The file the failure is about: the manifest, unless its signature could not be had.
+        std::string failedName = VersionFiles::kManifestFileName;
+        std::string failedUrl = url;
         co_await Fetch(url, 0, bytes, error);
-        if (error.empty()) co_await Fetch(signatureUrl, 0, signature, error);
+        if (error.empty()) {
+            co_await Fetch(signatureUrl, 0, signature, error);
+            if (!error.empty()) {
+                failedName = ManifestSignature::kSignatureFileName;
+                failedUrl = signatureUrl;
+            }
+        }
         if (error.empty() && !ManifestSignature::Verify(bytes, signature, manifestPublicKey_)) {
             error = manifestPublicKey_.empty() ? "no manifest public key is configured"
                                                : "the manifest's signature does not verify";
@@ -250,18 +259,18 @@ eng::Routine AssetbundleUpdater::DownloadHostManifest() {
         std::unique_ptr<eng::AssetBundle> bundle;
         if (error.empty()) {
             bundle = eng::AssetBundle::LoadFromMemory(bytes, VersionFiles::kManifestFileName, &error);
-            if (bundle) hostManifest_.LoadFromAssetbundle(bundle.get());
-            if (bundle && !hostManifest_.IsLoaded()) error = "the manifest bundle holds no catalogue";
+            if (bundle) hostManifest_.LoadFromAssetbundle(bundle.get(), &error);
+            // A script's replacement of the loading may leave it without a catalogue and without a reason.
+            if (bundle && error.empty() && !hostManifest_.IsLoaded()) error = "the manifest bundle holds no catalogue";
         }
         if (error.empty()) {
             hostManifest_.SaveBytes(std::move(bytes));
             statistics_.failure.clear();
             co_return;
         }
-        statistics_.failure = FormatText("{0} from {1}: {2}", VersionFiles::kManifestFileName, url, error);
+        statistics_.failure = FormatText("{0} from {1}: {2}", failedName, failedUrl, error);
         co_await ShowRetryTip(kCheckFailedMessage);
-        Logger::LogError("Download host manifest :  {0}\n from url : {1}\n err : {2}", VersionFiles::kManifestFileName,
-                         url, error);
+        Logger::LogError("Download host manifest :  {0}\n from url : {1}\n err : {2}", failedName, failedUrl, error);
     }
 }
 
