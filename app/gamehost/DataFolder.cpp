@@ -19,8 +19,16 @@ std::string DefaultDataFolder() {
     return "thimbra-data";
 }
 
-bool PrepareDataFolder(const std::string& folder, bool reset, std::string& error) {
+bool PrepareDataFolder(std::string& folder, bool reset, std::string& error) {
     std::error_code failure;
+    fs::path absolute = fs::absolute(folder, failure).lexically_normal();
+    if (!absolute.has_filename() && absolute.has_relative_path()) absolute = absolute.parent_path();
+    if (failure || folder.empty()) {
+        error = "cannot make the data folder '" + folder + "' absolute: " +
+                (failure ? failure.message() : std::string("the name is empty"));
+        return false;
+    }
+    folder = absolute.string();
     if (reset && fs::exists(folder, failure)) {
         for (const fs::directory_entry& entry : fs::directory_iterator(folder, failure)) {
             fs::remove_all(entry.path(), failure);

@@ -8,8 +8,9 @@ namespace thimbra::host {
 // ~/.local/share/thimbra, else "./thimbra-data" when neither is known.
 std::string DefaultDataFolder();
 
-// Creates the folder (emptying it first when `reset`); false with the reason when it cannot.
-bool PrepareDataFolder(const std::string& folder, bool reset, std::string& error);
+// Makes `folder` absolute (the files in it are read back through file:// addresses, which a relative path
+// cannot form) and creates it, emptying it first when `reset`; false with the reason when it cannot.
+bool PrepareDataFolder(std::string& folder, bool reset, std::string& error);
 
 // Makes a new empty folder below the system's temporary folder and sets `folder` to its absolute path; false
 // with the reason when it cannot.

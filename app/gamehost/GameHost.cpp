@@ -41,21 +41,13 @@ GameHost::~GameHost() = default;
 
 int GameHost::Run() {
     eng::Log::ResetCounts();
-    const eng::Log::SinkId errorSink = eng::Log::AddSink([this](eng::LogLevel level, std::string_view message) {
-        if (level == eng::LogLevel::Error && loggedErrors_.size() < kReportedErrorLimit) {
-            loggedErrors_.emplace_back(message);
-        }
-    });
+    const LogHooks hooks = HookIntoTheLogs();
     std::string error;
     if (!PrepareDataFolder(options_.dataDir, options_.reset, error)) {
         eng::Log::Error("gamehost: " + error);
-        eng::Log::RemoveSink(errorSink);
         return 1;
     }
-    if (!StartContentNetwork() || !ConfigureManifestKey()) {
-        eng::Log::RemoveSink(errorSink);
-        return 1;
-    }
+    if (!StartContentNetwork() || !ConfigureManifestKey()) return 1;
 
     eng::EngineSettings settings;
     settings.clockMode = eng::Clock::Mode::RealTime;
@@ -65,23 +57,16 @@ int GameHost::Run() {
     engine_ = std::make_unique<eng::Engine>(settings);
     engine_->GetClock().SetTargetFrameRate(kTargetFrameRate);
     InstallServices();
-    if (!BootLaunchScene()) {
-        eng::Log::RemoveSink(errorSink);
-        return 1;
-    }
+    if (!BootLaunchScene()) return 1;
 
     const auto start = std::chrono::steady_clock::now();
     const std::int64_t frames = engine_->Run(options_.frames, options_.seconds);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     eng::Log::Info("gamehost: stepped " + std::to_string(frames) + " frames in " + std::to_string(seconds) + " s");
     appVersion_ = ChannelManager::instance().appVersion;
-    // The game core's own error list (Logger) besides the engine's log.
-    for (const std::string& logged : Logger::ErrorList()) {
-        if (loggedErrors_.size() < kReportedErrorLimit) loggedErrors_.push_back(logged);
-        std::printf("error: %s\n", logged.c_str());
-    }
-    coreErrorCount_ = static_cast<std::int64_t>(Logger::ErrorList().size());
+    PrintErrorSummary();
     tipsAnswered_ = monitor_->TipsAnswered();
+    failure_ = FailureOfTheRun();
     monitor_ = nullptr;
     deviceSummary_ = device_->Summary();
     std::printf("simulated device calls:\n%s", deviceSummary_.c_str());
@@ -91,9 +76,80 @@ int GameHost::Run() {
     engine_.reset();
     device_.reset();
     if (server_) server_->Stop();
-    eng::Log::RemoveSink(errorSink);
-    if (!options_.reportFile.empty() && !WriteReport(frames, seconds)) return 1;
-    return 0;
+    const bool reportWritten = options_.reportFile.empty() || WriteReport(frames, seconds);
+    if (!failure_.empty()) {
+        // The last line says why, after every summary.
+        std::fflush(stdout);
+        std::fprintf(stderr, "gamehost: failed: %s\n", failure_.c_str());
+        return 1;
+    }
+    return reportWritten ? 0 : 1;
+}
+
+std::string GameHost::FailureOfTheRun() const {
+    const UpdateStatistics& update = AssetbundleUpdater::Statistics();
+    if (update.gameStarted) return {};
+    const std::string cause = update.failure.empty() ? std::string() : ": " + update.failure;
+    if (!monitor_->GaveUpOn().empty()) {
+        return "gave up on the update after " + std::to_string(monitor_->Retries()) + " retries (" +
+               monitor_->GaveUpOn() + ")" + cause;
+    }
+    if (!update.failure.empty()) {
+        const bool closed = engine_->App().QuitRequested();
+        return "the update failed" + cause + (closed ? "; the launch closed the application" : "");
+    }
+    if (options_.stopAfterGameStart) {
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%g", options_.seconds);
+        return std::string("the game did not start within ") + limit + " s";
+    }
+    return {};
+}
+
+GameHost::LogHooks GameHost::HookIntoTheLogs() {
+    // The engine's errors reach the console by themselves; the game core's are printed here as they happen.
+    const eng::Log::SinkId sink = eng::Log::AddSink([this](eng::LogLevel level, std::string_view message) {
+        if (level == eng::LogLevel::Error) Tally(std::string(message));
+    });
+    Logger::SetErrorListener([this](const std::string& text) {
+        ++coreErrorCount_;
+        Tally(text);
+        std::printf("error: %s\n", text.c_str());
+        std::fflush(stdout);
+    });
+    // Every logged error makes a crash report, and building one logs lines of its own: noise unless asked for.
+    if (!options_.verbose) {
+        eng::Log::SetConsoleFilter([](eng::LogLevel level, std::string_view) {
+            return level >= eng::LogLevel::Warning || !eng::CrashAgent::BuildingReportOnThisThread();
+        });
+    }
+    return LogHooks{sink};
+}
+
+GameHost::LogHooks::~LogHooks() {
+    eng::Log::RemoveSink(sink);
+    eng::Log::SetConsoleFilter(nullptr);
+    Logger::SetErrorListener(nullptr);
+}
+
+void GameHost::Tally(const std::string& error) {
+    if (loggedErrors_.size() < kReportedErrorLimit) loggedErrors_.push_back(error);
+    const std::string firstLine = error.substr(0, error.find('\n'));
+    for (auto& [line, count] : errorTally_) {
+        if (line == firstLine) {
+            ++count;
+            return;
+        }
+    }
+    if (errorTally_.size() < kReportedErrorLimit) errorTally_.emplace_back(firstLine, 1);
+}
+
+void GameHost::PrintErrorSummary() const {
+    int total = 0;
+    for (const auto& [line, count] : errorTally_) total += count;
+    if (total == 0) return;
+    std::printf("errors during the run: %d (first lines, by first appearance)\n", total);
+    for (const auto& [line, count] : errorTally_) std::printf("  %dx %s\n", count, line.c_str());
 }
 
 void GameHost::PrintCrashAgentSummary() {
@@ -169,6 +225,7 @@ void GameHost::InstallServices() {
     MainJobMonitor::Settings monitor;
     monitor.interactive = options_.interactive;
     monitor.framesAfterStart = options_.stopAfterGameStart ? options_.framesAfterStart : -1;
+    monitor.retry = {options_.retryWaitSeconds, options_.retryWaitMaxSeconds, options_.retries};
     monitor_ = &engine_->AddSystem<MainJobMonitor>(monitor);
 }
 
@@ -199,6 +256,7 @@ bool GameHost::WriteReport(std::int64_t frames, double seconds) const {
         {"bytesDownloaded", update.bytesDownloaded},
         {"gameStarted", update.gameStarted},
         {"tipsAnswered", tipsAnswered_},
+        {"failure", failure_},
         {"errorsLogged", loggedErrors_},
     };
     std::string error;

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/gamehost/HostOptions.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 class Engine;
@@ -35,12 +37,24 @@ public:
     int Run();
 
 private:
+    // The run's hooks into the engine log, the game's error list and the console, removed with it.
+    struct LogHooks {
+        eng::Log::SinkId sink;
+        ~LogHooks();
+    };
+    LogHooks HookIntoTheLogs();
+    // Keeps an error for the report and the summary at exit.
+    void Tally(const std::string& error);
+    void PrintErrorSummary() const;
     bool StartContentNetwork();
     static void PrintCrashAgentSummary();
     bool ConfigureManifestKey();
     void InstallServices();
     bool BootLaunchScene();
     bool WriteReport(std::int64_t frames, double seconds) const;
+    // Why the run failed (the update failed, the monitor gave up on it, the game never started although the run
+    // waited for it), or empty; read once the engine stopped.
+    std::string FailureOfTheRun() const;
 
     HostOptions options_;
     std::unique_ptr<tools::ContentServer> server_;
@@ -51,7 +65,10 @@ private:
     int tipsAnswered_ = 0;
     std::int64_t coreErrorCount_ = 0;
     std::string deviceSummary_;
+    std::string failure_;
     std::vector<std::string> loggedErrors_;
+    // The first line of each distinct error with its count, in the order they first came.
+    std::vector<std::pair<std::string, int>> errorTally_;
 };
 
 }  // namespace thimbra::host

@@ -21,8 +21,14 @@ struct HostOptions {
     // PEM file of the manifest public key; empty: the environment's or build's setting, else
     // "<appDataDir>/manifest_public.pem".
     std::string manifestKeyFile;
+    // Show the lines the crash-report agent's handler logs for every report.
+    bool verbose = false;
     // Tips are answered from the keyboard (else with their first button).
     bool interactive = false;
+    // Unattended retries: the wait before the first (doubling up to the cap) and how many before giving up.
+    double retryWaitSeconds = 1;
+    double retryWaitMaxSeconds = 5;
+    int retries = 5;
     // End the run framesAfterStart frames after the game scripts started (when no frame limit is given).
     bool stopAfterGameStart = false;
     std::int64_t framesAfterStart = 120;

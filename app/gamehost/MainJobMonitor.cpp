@@ -1,5 +1,7 @@
 #include "app/gamehost/MainJobMonitor.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -65,30 +67,71 @@ void MainJobMonitor::DrawProgress() {
 }
 
 void MainJobMonitor::AnswerOpenTip() {
+    if (!gaveUpOn_.empty()) return;
     UINoticeTip* tip = UINoticeTip::Registered();
-    if (!tip || !tip->IsShowing() || UINoticeTip::LastClickIndex != UINoticeTip::kNoAnswer) return;
+    if (!tip || !tip->IsShowing() || UINoticeTip::LastClickIndex != UINoticeTip::kNoAnswer) {
+        pending_ = nullptr;
+        return;
+    }
+    if (pending_) {
+        PressDueButton();
+        return;
+    }
     eng::SceneObject* view = tip->UIGameObject();
     if (!view) return;
     if (barOpen_) std::fputc('\n', settings_.out);
     barOpen_ = false;
-    std::fprintf(settings_.out, "notice: %s | %s\n", TextAt(*view, UINoticeTip::kTitlePath).c_str(),
-                 TextAt(*view, UINoticeTip::kNoticePath).c_str());
+    const std::string tipText = TextAt(*view, UINoticeTip::kTitlePath) + " | " + TextAt(*view, UINoticeTip::kNoticePath);
+    std::fprintf(settings_.out, "notice: %s\n", tipText.c_str());
     std::vector<eng::Button*> buttons;
+    std::string firstCaption;
     for (const char* root : UINoticeTip::kButtonRootPaths) {
         eng::SceneObject* container = ObjectAt(*view, root);
         if (!container || !container->ActiveInHierarchy()) continue;
         const std::string buttonPath = std::string(root) + "/Button";
-        std::fprintf(settings_.out, "  [%zu] %s\n", buttons.size() + 1, TextAt(*view, buttonPath + "/m_text").c_str());
+        const std::string& caption = TextAt(*view, buttonPath + "/m_text");
+        if (buttons.empty()) firstCaption = caption;
+        std::fprintf(settings_.out, "  [%zu] %s\n", buttons.size() + 1, caption.c_str());
         eng::SceneObject* button = ObjectAt(*view, buttonPath);
         buttons.push_back(button ? button->GetComponent<eng::Button>() : nullptr);
     }
     if (buttons.empty()) return;
-    const int chosen = ChooseButton(static_cast<int>(buttons.size()));
-    std::fprintf(settings_.out, "  -> %d\n", chosen + 1);
-    std::fflush(settings_.out);
     lastDrawnPercent_ = -1;
+    if (settings_.interactive || firstCaption != AssetbundleUpdater::kRetryButton) {
+        const int chosen = ChooseButton(static_cast<int>(buttons.size()));
+        std::fprintf(settings_.out, "  -> %d\n", chosen + 1);
+        std::fflush(settings_.out);
+        ++tipsAnswered_;
+        if (eng::Button* button = buttons[static_cast<std::size_t>(chosen)]) button->Click();
+        return;
+    }
+    if (retries_ >= settings_.retry.maxRetries) {
+        gaveUpOn_ = tipText;
+        std::fprintf(settings_.out, "  -> gave up after %d retries\n", retries_);
+        std::fflush(settings_.out);
+        eng::Engine::Get().App().Quit();
+        return;
+    }
+    ++retries_;
+    const double wait = RetryWait();
+    std::fprintf(settings_.out, "  -> 1 in %g s (retry %d of %d)\n", wait, retries_, settings_.retry.maxRetries);
+    std::fflush(settings_.out);
+    pending_ = buttons.front();
+    pressAt_ = eng::Engine::Get().GetClock().RealtimeSinceStartup() + static_cast<float>(wait);
+    PressDueButton();
+}
+
+void MainJobMonitor::PressDueButton() {
+    if (eng::Engine::Get().GetClock().RealtimeSinceStartup() < pressAt_) return;
+    eng::Ref<eng::Button> button = pending_;
+    pending_ = nullptr;
     ++tipsAnswered_;
-    if (eng::Button* button = buttons[static_cast<std::size_t>(chosen)]) button->Click();
+    if (button) button->Click();
+}
+
+double MainJobMonitor::RetryWait() const {
+    const double doubled = std::ldexp(settings_.retry.firstWaitSeconds, std::min(retries_ - 1, 30));
+    return std::min(doubled, settings_.retry.maxWaitSeconds);
 }
 
 int MainJobMonitor::ChooseButton(int buttons) const {

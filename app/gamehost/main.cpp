@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", options.dataDir, "Persistent data folder (settings, downloaded bundles)")
         ->capture_default_str();
     app.add_flag("--reset", options.reset, "Empty the persistent data folder first");
+    app.add_flag("--verbose", options.verbose, "Also show the lines the crash-report agent logs for every report");
     app.add_option("--content-url", options.contentUrl,
                    "Start-up base address of the content network (default: an embedded content server)");
     app.add_option("--server-root", options.serverRoot,
@@ -50,6 +51,17 @@ int main(int argc, char** argv) {
                    "$THIMBRA_MANIFEST_PUBLIC_KEY, $THIMBRA_MANIFEST_PUBLIC_KEY_FILE, else <app-data>/manifest_public.pem)");
     app.add_option("--frames-after-start", options.framesAfterStart,
                    "Without --frames/--seconds: frames to step once the game scripts started")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    app.add_option("--retry-wait", options.retryWaitSeconds,
+                   "Unattended: seconds before answering the first retry tip; each further retry waits twice as long")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    app.add_option("--retry-wait-max", options.retryWaitMaxSeconds, "Unattended: the longest wait before a retry")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    app.add_option("--retries", options.retries,
+                   "Unattended: retry tips answered before the run gives up (and exits with a failure)")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
     thimbra::host::ScriptRunOptions script;

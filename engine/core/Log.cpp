@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -17,6 +18,7 @@ struct LogState {
     std::vector<std::pair<Log::SinkId, Log::Sink>> sinks;
     Log::SinkId nextId = 1;
     bool console = true;
+    Log::ConsoleFilter consoleFilter;
     std::FILE* file = nullptr;
     LogLevel minLevel = LogLevel::Info;
     std::array<std::atomic<std::uint64_t>, 4> counts{};
@@ -60,7 +62,7 @@ void Log::Write(LogLevel level, std::string_view message) {
     state.counts[static_cast<int>(level)].fetch_add(1, std::memory_order_relaxed);
     std::lock_guard lock(state.mutex);
     if (level < state.minLevel) return;
-    if (state.console) {
+    if (state.console && (!state.consoleFilter || state.consoleFilter(level, message))) {
         std::FILE* stream = level >= LogLevel::Warning ? stderr : stdout;
         std::fprintf(stream, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
         std::fflush(stream);
@@ -90,6 +92,12 @@ void Log::SetConsoleEnabled(bool enabled) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     state.console = enabled;
+}
+
+void Log::SetConsoleFilter(ConsoleFilter filter) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.consoleFilter = std::move(filter);
 }
 
 bool Log::SetFile(const std::string& path) {

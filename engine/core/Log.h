@@ -29,6 +29,10 @@ public:
 
     // The console sink (stdout for debug and info, stderr for warnings and errors) is on at start-up.
     static void SetConsoleEnabled(bool enabled);
+    // Lines for which the filter answers false stay off the console (the file and the sinks still get them);
+    // null lets every line through. Called under the log's lock, like a sink.
+    using ConsoleFilter = std::function<bool(LogLevel, std::string_view)>;
+    static void SetConsoleFilter(ConsoleFilter filter);
     // Appends every line, with a time stamp, to the file; an empty path closes it. False if it cannot be opened.
     static bool SetFile(const std::string& path);
     static void SetMinLevel(LogLevel level);

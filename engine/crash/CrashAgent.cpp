@@ -4,6 +4,26 @@
 
 namespace eng {
 
+namespace {
+
+thread_local bool buildingReport = false;
+
+// Marks the thread for the handler's run; a report made from inside the handler leaves the mark in place.
+class ReportBuildingScope {
+public:
+    ReportBuildingScope() : outer_(std::exchange(buildingReport, true)) {}
+    ~ReportBuildingScope() { buildingReport = outer_; }
+    ReportBuildingScope(const ReportBuildingScope&) = delete;
+    ReportBuildingScope& operator=(const ReportBuildingScope&) = delete;
+
+private:
+    bool outer_;
+};
+
+}  // namespace
+
+bool CrashAgent::BuildingReportOnThisThread() { return buildingReport; }
+
 CrashAgent& CrashAgent::Instance() {
     static CrashAgent agent;
     return agent;
@@ -80,7 +100,11 @@ void CrashAgent::ReportException(std::string name, std::string message, std::str
         handler = extraDataHandler_;
     }
     // The handler may log or read the engine, so it runs without the lock held.
-    std::map<std::string, std::string> extraData = handler ? handler() : std::map<std::string, std::string>{};
+    std::map<std::string, std::string> extraData;
+    if (handler) {
+        const ReportBuildingScope building;
+        extraData = handler();
+    }
     std::lock_guard lock(mutex_);
     ++reportCount_;
     if (reports_.size() == kMaxKeptReports) reports_.erase(reports_.begin());

@@ -69,6 +69,9 @@ public:
     std::string AppId() const;
 
     void ReportException(std::string name, std::string message, std::string stackText);
+    // True on the calling thread while it runs the extra-data handler for a report: what is logged then
+    // belongs to the report (a console may leave it out).
+    static bool BuildingReportOnThisThread();
 
     // The kept reports, oldest first.
     std::vector<HandledException> Reports() const;

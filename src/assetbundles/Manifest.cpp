@@ -27,18 +27,20 @@ const eng::bind::PatchSlot kPatchCompareTo("Manifest", "CompareTo");
 
 Manifest::Manifest() : AssetbundleName(BuildUtils::ManifestBundleName) {}
 
-void Manifest::LoadFromAssetbundle(eng::AssetBundle* assetbundle) {
+void Manifest::LoadFromAssetbundle(eng::AssetBundle* assetbundle, std::string* error) {
     if (kPatchLoadFromAssetbundle.Run(this)) return;
     if (!assetbundle) {
         Logger::LogError("Manifest LoadFromAssetbundle assetbundle null!");
+        if (error) *error = "no manifest bundle";
         return;
     }
-    std::string error;
+    std::string problem;
     std::shared_ptr<eng::ManifestAsset> loaded =
-        assetbundle->LoadAsset<eng::ManifestAsset>(eng::kManifestAssetName, &error);
+        assetbundle->LoadAsset<eng::ManifestAsset>(eng::kManifestAssetName, &problem);
     if (!loaded) {
-        Logger::LogError("Manifest LoadFromAssetbundle {0}: {1}", assetbundle->Name(),
-                         error.empty() ? std::string("no manifest catalogue") : error);
+        if (problem.empty()) problem = "no manifest catalogue";
+        Logger::LogError("Manifest LoadFromAssetbundle {0}: {1}", assetbundle->Name(), problem);
+        if (error) *error = std::move(problem);
         return;
     }
     manifest_ = std::move(loaded);

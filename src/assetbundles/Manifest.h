@@ -26,8 +26,9 @@ public:
     std::string manifestBytes;
 
     // Takes the catalogue "AssetBundleManifest" out of the manifest bundle; a null bundle is logged and leaves
-    // the manifest as it was, as does a bundle without a readable catalogue.
-    void LoadFromAssetbundle(eng::AssetBundle* assetbundle);
+    // the manifest as it was, as does a bundle without a readable catalogue. `error` (when given) gets the
+    // reason of a failure.
+    void LoadFromAssetbundle(eng::AssetBundle* assetbundle, std::string* error = nullptr);
     void SaveBytes(std::string bytes) { manifestBytes = std::move(bytes); }
     // Writes manifestBytes (if any) to the persistent root as "AssetBundles".
     void SaveToDiskCahce() const;

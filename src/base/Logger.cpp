@@ -30,6 +30,11 @@ LogSink*& Sink() {
     return sink;
 }
 
+Logger::ErrorListener& Listener() {
+    static Logger::ErrorListener listener;
+    return listener;
+}
+
 std::string LocalDateTime() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
@@ -64,9 +69,12 @@ void Logger::AddError(const std::string& errorText) {
         std::vector<std::string>& errors = State().m_errorList;
         if (errors.size() == kMaxListedErrors) errors.erase(errors.begin());
         errors.push_back(errorText);
+        if (Listener()) Listener()(errorText);
     }
     eng::CrashAgent::Instance().ReportException("LogError", "error", errorText);
 }
+
+void Logger::SetErrorListener(ErrorListener listener) { Listener() = std::move(listener); }
 
 void Logger::LogStackTrace(const std::string& str) {
     constexpr int kMaxFrames = 64;

@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,10 @@ public:
     // Lists the error (unless empty) and, in every case, hands it to the crash-report agent as a handled
     // exception named "LogError" with the message "error" and the text as its stack.
     static void AddError(const std::string& errorText);
+    // Called on the main thread with every error as it is listed (the host prints them as they happen);
+    // null for none. Outlives ResetState.
+    using ErrorListener = std::function<void(const std::string& errorText)>;
+    static void SetErrorListener(ErrorListener listener);
     // "<local date and time> -- <text>" at information level.
     static void WriteInfo(const std::string& text);
     // Lists the text followed by the current call stack, one "<file> <function>\r\n" line per frame.

@@ -53,7 +53,7 @@ struct URLSetting {
     static std::string UpdateNoticeAddress(std::int64_t timeStamp);
 
     // SERVER_RESOURCE_URL from the URL list's "Url" (which ends with "/"), or the bare server folder when
-    // the list could not be had.
+    // the list could not be had. That fallback is a relative path, not a server: nothing is requested from it.
     static void UseResourceServer(const std::string& baseUrl);
     static void UseResourceServerFallback();
 

@@ -6,8 +6,10 @@ namespace thimbra {
 
 namespace {
 
-bool IsAddress(const std::string& url) {
-    for (std::string_view scheme : {"http://", "https://", "file://"}) {
+// The list is unsigned outside input, so it may only name a web server; the installed and persistent roots are
+// reached by their own paths, never through it.
+bool IsWebAddress(const std::string& url) {
+    for (std::string_view scheme : {"http://", "https://"}) {
         if (url.size() > scheme.size() && url.starts_with(scheme)) return true;
     }
     return false;
@@ -31,8 +33,8 @@ std::optional<UrlList> UrlList::Parse(std::string_view text, std::string* error)
     }
     if (url == json.end() || !url->is_string()) return Refuse(error, "URL list: expected the text member \"Url\"");
     UrlList list{needVersion->get<std::string>(), url->get<std::string>()};
-    if (!IsAddress(list.Url)) {
-        return Refuse(error, "URL list: \"Url\" is not an http, https or file address: " + list.Url);
+    if (!IsWebAddress(list.Url)) {
+        return Refuse(error, "URL list: \"Url\" is not an http or https address: " + list.Url);
     }
     if (!list.Url.ends_with('/')) list.Url += '/';
     return list;

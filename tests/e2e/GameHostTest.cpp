@@ -43,6 +43,19 @@ TEST(GameHostTest, StepsTheRequestedFramesAndWritesItsReport) {
     EXPECT_EQ(summary["errors"], 0);
 }
 
+// Downloaded files are read back through file:// addresses, which a relative folder would not make.
+TEST(GameHostTest, ARelativeDataFolderWorksLikeAnAbsoluteOne) {
+    thimbra::test::TempDir dir;
+    const std::string report = dir.File("report.json");
+    const RunResult run = RunGameHost("--data-dir gh/D --frames-after-start 5 --report " + report, dir.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const nlohmann::json summary = nlohmann::json::parse(thimbra::test::TempDir::Read(report));
+    EXPECT_TRUE(summary["gameStarted"]) << run.output;
+    EXPECT_EQ(summary["resVersion"]["after"], "1.0.1");
+    EXPECT_EQ(summary["errors"], 0) << summary["errorsLogged"].dump();
+    EXPECT_EQ(thimbra::test::TempDir::Read(dir.File("gh/D/AssetBundles/res_version.bytes")), "1.0.1");
+}
+
 TEST(GameHostTest, HelpAndBadArguments) {
     const RunResult help = RunGameHost("--help");
     EXPECT_EQ(help.exitCode, 0);

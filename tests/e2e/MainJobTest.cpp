@@ -5,10 +5,11 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -37,6 +38,10 @@ struct HostRun {
     int Downloaded() const { return report.value("bundlesDownloaded", -1); }
     std::string ResVersion(const char* which) const { return report["resVersion"].value(which, ""); }
     bool Printed(const std::string& text) const { return output.find(text) != std::string::npos; }
+    std::string LastLine() const {
+        const std::string trimmed = output.substr(0, output.find_last_not_of('\n') + 1);
+        return trimmed.substr(trimmed.find_last_of('\n') + 1);
+    }
 };
 
 // Flips one byte in the middle of a file.
@@ -58,11 +63,15 @@ protected:
         return copy;
     }
 
-    HostRun RunHost(const std::string& arguments) const {
+    // Runs gamehost in `workingDir` (else in the test's own).
+    HostRun RunHost(const std::string& arguments, const fs::path& workingDir = {}) const {
         const std::string reportFile = (servers.Path() / "report.json").string();
         fs::remove(reportFile);
-        const std::string command = std::string(THIMBRA_GAMEHOST) + " --data-dir " + data.Path().string() +
-                                    " --report " + reportFile + " --frames-after-start 5 " + arguments +
+        const std::string changeDir = workingDir.empty() ? "" : "cd '" + workingDir.string() + "' && ";
+        // Unattended retries wait no time unless the test asks for it.
+        const std::string retryWait = arguments.find("--retry-wait ") == std::string::npos ? "--retry-wait 0 " : "";
+        const std::string command = changeDir + std::string(THIMBRA_GAMEHOST) + " --data-dir " + data.Path().string() +
+                                    " --report " + reportFile + " --frames-after-start 5 " + retryWait + arguments +
                                     " </dev/null 2>&1";
         HostRun run;
         FILE* pipe = popen(command.c_str(), "r");
@@ -155,6 +164,22 @@ TEST_F(MainJobTest, AnUnreachableServerStartsTheGameOnTheInstalledContent) {
     }
 }
 
+// "AssetBundles/" in the working directory looks like the server folder the flow falls back to without a URL list;
+// here it even holds a whole signed server version. No resource server is known, so nothing may come from it.
+TEST_F(MainJobTest, WithoutTheUrlListNothingIsTakenFromTheWorkingDirectory) {
+    const fs::path workingDir = servers.Path() / "cwd";
+    fs::create_directories(workingDir);
+    fs::copy(kDemoServer, workingDir, fs::copy_options::recursive);
+    ASSERT_TRUE(fs::exists(workingDir / "AssetBundles" / "res_version.bytes"));
+    const HostRun run = RunHost("--reset --content-url http://127.0.0.1:9", workingDir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.report["gameStarted"]) << run.output;
+    EXPECT_EQ(run.Downloaded(), 0);
+    EXPECT_EQ(run.ResVersion("after"), "1.0.0");
+    EXPECT_EQ(run.report["tipsAnswered"], 0) << run.output;
+    EXPECT_TRUE(run.Printed("GameMain.Start 1.0.0")) << run.output;
+}
+
 TEST_F(MainJobTest, ServersThatOfferNoUpdate) {
     struct Case {
         const char* what;
@@ -163,6 +188,7 @@ TEST_F(MainJobTest, ServersThatOfferNoUpdate) {
     };
     const Case cases[] = {
         {"the server requires a newer application", "9.0.0", ""},
+        {"the server requires the same version written differently", "1.0.00", ""},
         {"the server has the same resource version", "1.0.0", "1.0.0"},
     };
     for (const Case& c : cases) {
@@ -207,7 +233,12 @@ TEST_F(MainJobTest, ABundleThatCannotBeHadFailsTheUpdateAndKeepsTheInstalledVers
         fs::copy(kDemoServer, root, fs::copy_options::recursive);
         c.damage(root / "AssetBundles");
         const HostRun run = RunHost("--reset --server-root '" + root.string() + "'");
-        ASSERT_EQ(run.exitCode, 0) << run.output;
+        // The failure tip is answered, and the flow closes the application.
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.LastLine().find("gamehost: failed: the update failed: 1 of 2 bundles"), std::string::npos)
+            << run.output;
+        EXPECT_NE(run.LastLine().find("lua.assetbundle"), std::string::npos) << run.output;
+        EXPECT_NE(run.LastLine().find("the launch closed the application"), std::string::npos) << run.output;
         EXPECT_FALSE(run.report["gameStarted"]) << run.output;
         EXPECT_TRUE(run.Printed("游戏更新失败，请确认网络已经连接！")) << run.output;
         EXPECT_NE(run.report["errorsLogged"].dump().find(c.logged), std::string::npos) << run.report.dump(2);
@@ -223,27 +254,30 @@ TEST_F(MainJobTest, ABundleThatCannotBeHadFailsTheUpdateAndKeepsTheInstalledVers
 TEST_F(MainJobTest, AManifestWithABadSignatureIsAskedForAgainAndNeverUsed) {
     const fs::path root = CopyOfDemoServer();
     Tamper(root / "AssetBundles" / "AssetBundles.sig");
-    const HostRun run = RunHost("--reset --frames 240 --server-root '" + root.string() + "'");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const HostRun run = RunHost("--reset --retries 2 --server-root '" + root.string() + "'");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.LastLine().find("gamehost: failed: gave up on the update after 2 retries"), std::string::npos)
+        << run.output;
     EXPECT_FALSE(run.report["gameStarted"]);
     EXPECT_EQ(run.Downloaded(), 0);
-    EXPECT_GE(run.report["tipsAnswered"].get<int>(), 2) << run.output;
+    EXPECT_EQ(run.report["tipsAnswered"], 2) << run.output;
     EXPECT_TRUE(run.Printed("检测更新失败，请确认网络已经连接！")) << run.output;
     EXPECT_NE(run.report["errorsLogged"].dump().find("the manifest's signature does not verify"), std::string::npos);
     EXPECT_EQ(thimbra::test::TempDir::Read(Persistent("res_version.bytes")), "1.0.0");
 }
 
-// Serves the demo's server folder, failing the first request of one file.
+// Serves the demo's server folder, failing the first `failures` requests of one file with 503, and counts the
+// requests of each file.
 class FlakyServer {
 public:
-    explicit FlakyServer(std::string failingOnce) : failingOnce_(std::move(failingOnce)) {
+    FlakyServer(std::string failing, int failures) : failing_(std::move(failing)), failures_(failures) {
         server_.Get(R"(/thimbra/release/AssetBundleServerUrl\.txt)",
                     [this](const httplib::Request&, httplib::Response& r) {
                         r.set_content(R"({"NeedVersion": "1.0.0", "Url": ")" + Url() + R"(/"})", "text/plain");
                     });
         server_.Get(R"(/AssetBundles/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
             const std::string name = request.matches[1];
-            if (name == failingOnce_ && !failed_.exchange(true)) {
+            if (Count(name) <= failures_ && name == failing_) {
                 response.status = 503;
                 return;
             }
@@ -262,11 +296,22 @@ public:
         thread_.join();
     }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    bool Failed() const { return failed_; }
+    int Requests(const std::string& name) {
+        std::lock_guard lock(mutex_);
+        return requests_[name];
+    }
 
 private:
-    std::string failingOnce_;
-    std::atomic<bool> failed_{false};
+    // Counts a request of `name`; returns its number, from 1.
+    int Count(const std::string& name) {
+        std::lock_guard lock(mutex_);
+        return ++requests_[name];
+    }
+
+    std::string failing_;
+    int failures_;
+    std::mutex mutex_;
+    std::map<std::string, int> requests_;
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;
@@ -275,14 +320,58 @@ private:
 TEST_F(MainJobTest, ASizeTableOrManifestThatFailsOnceIsAskedForAgainAfterTheTip) {
     for (const char* file : {"assetbundls_size.bytes", "AssetBundles"}) {
         SCOPED_TRACE(file);
-        FlakyServer server(file);
+        FlakyServer server(file, 1);
         const HostRun run = RunHost("--reset --content-url " + server.Url());
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_TRUE(server.Failed());
+        EXPECT_EQ(server.Requests(file), 2);
         EXPECT_TRUE(run.Printed("notice: 网络错误 | 检测更新失败，请确认网络已经连接！")) << run.output;
         EXPECT_TRUE(run.report["gameStarted"]) << run.output;
         EXPECT_EQ(run.Downloaded(), 2);
         EXPECT_EQ(run.ResVersion("after"), "1.0.1");
+    }
+}
+
+// Unattended, each retry waits longer than the one before, up to the cap, and after the last one the run ends
+// with a failure that names the file.
+TEST_F(MainJobTest, UnattendedRetriesWaitLongerEachTimeAndEndInAFailure) {
+    for (const char* file : {"AssetBundles", "assetbundls_size.bytes"}) {
+        SCOPED_TRACE(file);
+        FlakyServer server(file, 1000);
+        const HostRun run =
+            RunHost("--reset --retries 3 --retry-wait 0.01 --retry-wait-max 0.02 --content-url " + server.Url());
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_EQ(server.Requests(file), 4);
+        for (const char* retry : {"-> 1 in 0.01 s (retry 1 of 3)", "-> 1 in 0.02 s (retry 2 of 3)",
+                                  "-> 1 in 0.02 s (retry 3 of 3)", "-> gave up after 3 retries"}) {
+            EXPECT_TRUE(run.Printed(retry)) << retry << "\n" << run.output;
+        }
+        const std::string last = run.LastLine();
+        EXPECT_NE(last.find("gamehost: failed: gave up on the update after 3 retries"), std::string::npos) << last;
+        EXPECT_NE(last.find(std::string(file) + " from " + server.Url()), std::string::npos) << last;
+        EXPECT_EQ(run.report["failure"], last.substr(std::string("gamehost: failed: ").size()));
+        EXPECT_FALSE(run.report["gameStarted"]);
+        EXPECT_EQ(thimbra::test::TempDir::Read(Persistent("res_version.bytes")), "1.0.0");
+    }
+}
+
+// While an update is stuck the terminal shows why: each error as it happens (and a summary at the end), without
+// the crash-report agent's lines for every report it builds, which only --verbose shows.
+TEST_F(MainJobTest, ErrorsArePrintedAsTheyHappenAndTheCrashAgentsLinesOnlyWhenVerbose) {
+    FlakyServer server("assetbundls_size.bytes", 1000);
+    const std::string sizeTableError = "error: " + server.Url() + "/AssetBundles/assetbundls_size.bytes:";
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "verbose" : "quiet");
+        const HostRun run =
+            RunHost("--reset --retries 1 --content-url " + server.Url() + (verbose ? " --verbose" : ""));
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        const std::size_t firstError = run.output.find(sizeTableError);
+        const std::size_t firstTip = run.output.find("notice: 网络错误");
+        ASSERT_NE(firstError, std::string::npos) << run.output;
+        ASSERT_NE(firstTip, std::string::npos) << run.output;
+        EXPECT_LT(firstError, firstTip) << run.output;
+        EXPECT_TRUE(run.Printed("errors during the run: ")) << run.output;
+        EXPECT_EQ(run.Printed("extra handler"), verbose) << run.output;
+        EXPECT_EQ(run.Printed("Package extra data"), verbose) << run.output;
     }
 }
 

@@ -41,7 +41,6 @@ eng::bind::PatchSlot kPatchDownloadGame{"AssetbundleUpdater", "DownloadGame"};
 eng::bind::PatchSlot kPatchKBSizeToString{"AssetbundleUpdater", "KBSizeToString"};
 
 constexpr const char* kNetworkErrorTitle = "网络错误";
-constexpr const char* kRetryButton = "重试";
 constexpr const char* kCheckFailedMessage = "检测更新失败，请确认网络已经连接！";
 constexpr const char* kUpdateFailedMessage = "游戏更新失败，请确认网络已经连接！";
 constexpr const char* kDefaultNeedVersion = "1.0.000";
@@ -68,10 +67,9 @@ T* FindUnder(eng::SceneObject& owner, const char* path) {
 }
 
 // Through a synced temporary file and a rename, so no partly written bundle is ever visible under its name.
-bool WriteInPlace(const std::string& path, std::string_view bytes) {
+bool WriteInPlace(const std::string& path, std::string_view bytes, std::string& error) {
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    std::string error;
     if (eng::WriteFileAtomically(path, bytes, &error)) return true;
     Logger::LogError("Cannot write the downloaded file into place: {0}", error);
     return false;
@@ -113,6 +111,11 @@ std::map<std::string, int> AssetbundleUpdater::ParseSizeTable(const std::string&
     return sizes;
 }
 
+bool AssetbundleUpdater::MayTakeResourceUpdates(const std::string& clientAppVersion,
+                                                const std::string& needAppVersion) {
+    return clientAppVersion == needAppVersion || BuildUtils::CheckIsNewVersion(needAppVersion, clientAppVersion);
+}
+
 void AssetbundleUpdater::OnCreate() {
     statistics_ = {};
     statusText_ = FindUnder<eng::Text>(Owner(), kStatusTextPath);
@@ -141,8 +144,8 @@ eng::Routine AssetbundleUpdater::CheckUpdate() {
     serverAppVersion_ = clientAppVersion_;
     serverResVersion_ = clientResVersion_;
     co_await FetchServerAddresses();
-    co_await FetchServerResVersion();
-    needUpdateGame_ = !BuildUtils::CheckIsNewVersion(clientAppVersion_, needAppVersionToUpdate_) &&
+    if (hasResourceServer_) co_await FetchServerResVersion();
+    needUpdateGame_ = MayTakeResourceUpdates(clientAppVersion_, needAppVersionToUpdate_) &&
                       BuildUtils::CheckIsNewVersion(clientResVersion_, serverResVersion_);
     if (needUpdateGame_) co_await UpdateResources();
     StartGame();
@@ -177,14 +180,17 @@ eng::Routine AssetbundleUpdater::FetchServerAddresses() {
         list = UrlList::Parse(body, &error);
         if (!list) Logger::LogError("The URL list from {0} is unusable: {1}", url, error);
     }
-    // An unreachable or unusable list leaves the defaults: no resource server, so no update.
+    // An unreachable or unusable list leaves the defaults: no resource server, so no update. The fallback folder
+    // is a bare relative path, which the requests would read from the current folder: nothing is asked of it,
+    // and the manager gets no download address.
     needAppVersionToUpdate_ = list ? list->NeedVersion : kDefaultNeedVersion;
+    hasResourceServer_ = list.has_value();
     if (list) {
         URLSetting::UseResourceServer(list->Url);
     } else {
         URLSetting::UseResourceServerFallback();
     }
-    AssetBundleManager::Instance().SetDownloadUrl(URLSetting::SERVER_RESOURCE_URL);
+    AssetBundleManager::Instance().SetDownloadUrl(hasResourceServer_ ? URLSetting::SERVER_RESOURCE_URL : "");
 }
 
 eng::Routine AssetbundleUpdater::FetchServerResVersion() {
@@ -236,8 +242,17 @@ eng::Routine AssetbundleUpdater::DownloadHostManifest() {
     // without its bundles would leave the old content under the new version.
     while (true) {
         std::string bytes, signature, error;
+        // The file the failure is about: the manifest, unless its signature could not be had.
+        std::string failedName = VersionFiles::kManifestFileName;
+        std::string failedUrl = url;
         co_await Fetch(url, 0, bytes, error);
-        if (error.empty()) co_await Fetch(signatureUrl, 0, signature, error);
+        if (error.empty()) {
+            co_await Fetch(signatureUrl, 0, signature, error);
+            if (!error.empty()) {
+                failedName = ManifestSignature::kSignatureFileName;
+                failedUrl = signatureUrl;
+            }
+        }
         if (error.empty() && !ManifestSignature::Verify(bytes, signature, manifestPublicKey_)) {
             error = manifestPublicKey_.empty() ? "no manifest public key is configured"
                                                : "the manifest's signature does not verify";
@@ -245,16 +260,18 @@ eng::Routine AssetbundleUpdater::DownloadHostManifest() {
         std::unique_ptr<eng::AssetBundle> bundle;
         if (error.empty()) {
             bundle = eng::AssetBundle::LoadFromMemory(bytes, VersionFiles::kManifestFileName, &error);
-            if (bundle) hostManifest_.LoadFromAssetbundle(bundle.get());
-            if (bundle && !hostManifest_.IsLoaded()) error = "the manifest bundle holds no catalogue";
+            if (bundle) hostManifest_.LoadFromAssetbundle(bundle.get(), &error);
+            // A script's replacement of the loading may leave it without a catalogue and without a reason.
+            if (bundle && error.empty() && !hostManifest_.IsLoaded()) error = "the manifest bundle holds no catalogue";
         }
         if (error.empty()) {
             hostManifest_.SaveBytes(std::move(bytes));
+            statistics_.failure.clear();
             co_return;
         }
+        statistics_.failure = FormatText("{0} from {1}: {2}", failedName, failedUrl, error);
         co_await ShowRetryTip(kCheckFailedMessage);
-        Logger::LogError("Download host manifest :  {0}\n from url : {1}\n err : {2}", VersionFiles::kManifestFileName,
-                         url, error);
+        Logger::LogError("Download host manifest :  {0}\n from url : {1}\n err : {2}", failedName, failedUrl, error);
     }
 }
 
@@ -265,8 +282,10 @@ eng::Routine AssetbundleUpdater::DownloadSizeTable(std::map<std::string, int>& s
         co_await Fetch(url, 0, body, error);
         if (error.empty()) {
             sizes = ParseSizeTable(body);
+            statistics_.failure.clear();
             co_return;
         }
+        statistics_.failure = FormatText("{0} from {1}: {2}", VersionFiles::kAssetbundleSizeFileName, url, error);
         co_await ShowRetryTip(kCheckFailedMessage);
         Logger::LogError("Download assetbundls_size :  {0}\n from url : {1}\n err : {2}",
                          VersionFiles::kAssetbundleSizeFileName, url, error);
@@ -284,7 +303,12 @@ eng::Routine AssetbundleUpdater::RunDownloadPass() {
         hasError_ = false;
         isDownloading_ = true;
         co_await eng::Until{[this] { return !isDownloading_; }};
-        if (needDownloadList_.empty()) co_return;
+        if (needDownloadList_.empty()) {
+            statistics_.failure.clear();
+            co_return;
+        }
+        statistics_.failure = FormatText("{0} of {1} bundles could not be downloaded; the last: {2}",
+                                         needDownloadList_.size(), totalDownloadCount_, lastBundleFailure_);
 
         MarkUpdateFailed();
         eng::Engine::Get().Settings().Save();
@@ -315,6 +339,7 @@ void AssetbundleUpdater::CollectFinishedDownloads() {
         if (!error.empty()) {
             Logger::LogError("Error when downloading file : {0}\n from url : {1}\n err : {2}", name, request->url,
                              error);
+            lastBundleFailure_ = FormatText("{0} from {1}: {2}", name, request->url, error);
             hasError_ = true;
             needDownloadList_.push_back(name);
         } else if (AcceptDownload(name, request->bytes().value_or(std::string_view()))) {
@@ -330,9 +355,14 @@ void AssetbundleUpdater::CollectFinishedDownloads() {
 bool AssetbundleUpdater::AcceptDownload(const std::string& name, std::string_view bytes) {
     if (eng::ContentHash::OfBytes(bytes) != hostManifest_.GetAssetBundleHash(name)) {
         Logger::LogError("The downloaded bundle {0} does not match the server manifest's content hash", name);
+        lastBundleFailure_ = name + " does not match the server manifest's content hash";
         return false;
     }
-    if (!WriteInPlace(AssetBundleUtility::GetPersistentDataPath(name), bytes)) return false;
+    std::string error;
+    if (!WriteInPlace(AssetBundleUtility::GetPersistentDataPath(name), bytes, error)) {
+        lastBundleFailure_ = name + " could not be written: " + error;
+        return false;
+    }
     ++statistics_.bundlesDownloaded;
     statistics_.bytesDownloaded += static_cast<std::int64_t>(bytes.size());
     return true;
@@ -347,6 +377,7 @@ void AssetbundleUpdater::StartDownloads() {
         // manifest's catalogue refuses such names already, so this is the second line of defence.
         ResourceWebRequester* request = manager.DownloadAssetBundleAsync(name);
         if (!request) {
+            lastBundleFailure_ = name + " could not be requested";
             hasError_ = true;
             needDownloadList_.push_back(name);
             return;

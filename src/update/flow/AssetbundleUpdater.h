@@ -27,6 +27,9 @@ struct UpdateStatistics {
     int bundlesDownloaded = 0;
     std::int64_t bytesDownloaded = 0;
     bool gameStarted = false;
+    // Why the update's latest attempt failed (the file that could not be had and the reason, or the failed
+    // download pass); empty once that step succeeded.
+    std::string failure;
 };
 
 // The launch screen's update driver: settles the local resource version, asks the start-up server where the
@@ -47,7 +50,8 @@ public:
     static constexpr int kUrlListTimeoutSeconds = 3;
     static constexpr const char* kStatusTextPath = "content/m_loading_desc";
     static constexpr const char* kProgressBarPath = "content/slider_bar";
-    // Suffix of a bundle file while it is being written.
+    // The caption of every tip whose button tries again.
+    static constexpr const char* kRetryButton = "重试";
 
     // The public key (PEM) that server manifests must be signed with; without one no update is accepted.
     static void SetManifestPublicKey(std::string publicKeyPem) { manifestPublicKey_ = std::move(publicKeyPem); }
@@ -59,6 +63,9 @@ public:
     static std::string KBSizeToString(int kbSize);
     // The size table: bundle name -> kilobytes. Bad lines are logged and skipped (a bad size counts 0).
     static std::map<std::string, int> ParseSizeTable(const std::string& text);
+    // Whether an application of `clientAppVersion` may take resource updates from a server that requires
+    // `needAppVersion`: the same text, or a strictly newer version.
+    static bool MayTakeResourceUpdates(const std::string& clientAppVersion, const std::string& needAppVersion);
 
     void OnCreate() override;
     void OnStart() override;
@@ -126,6 +133,8 @@ private:
     std::string clientResVersion_;
     std::string serverResVersion_;
     std::string needAppVersionToUpdate_;
+    // The URL list named a resource server; without one nothing is requested from SERVER_RESOURCE_URL.
+    bool hasResourceServer_ = false;
     bool needUpdateGame_ = false;
     Manifest hostManifest_;
     std::vector<std::string> needDownloadList_;
@@ -135,6 +144,8 @@ private:
     int downloadSize_ = 0;
     int totalDownloadCount_ = 0;
     int finishedDownloadCount_ = 0;
+    // What went wrong with the latest bundle that failed, for the statistics.
+    std::string lastBundleFailure_;
 
     inline static std::string manifestPublicKey_;
     inline static UpdateStatistics statistics_;

@@ -92,6 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlListCase{R"({"Url":"http://a/"})", false, ""},
                       UrlListCase{R"({"NeedVersion":1,"Url":"http://a/"})", false, ""},
                       UrlListCase{R"({"NeedVersion":"1.0.0","Url":"../../etc/"})", false, ""},
+                      // The list is unsigned: it may not turn the updater to local files or other schemes.
+                      UrlListCase{R"({"NeedVersion":"1.0.0","Url":"file:///tmp/res/"})", false, ""},
+                      UrlListCase{R"({"NeedVersion":"1.0.0","Url":"ftp://cdn.test/res/"})", false, ""},
                       UrlListCase{R"({"NeedVersion":"1.0.0","Url":"http://"})", false, ""},
                       UrlListCase{R"(["1.0.0","http://a/"])", false, ""},
                       UrlListCase{"<html>404</html>", false, ""}, UrlListCase{"", false, ""}));

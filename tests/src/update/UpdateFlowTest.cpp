@@ -224,6 +224,12 @@ protected:
         }
         return false;
     }
+    static std::string FirstErrorWith(const std::string& part) {
+        for (const std::string& error : Logger::ErrorList()) {
+            if (error.find(part) != std::string::npos) return error;
+        }
+        return {};
+    }
     fs::path Persistent(const std::string& name) const { return folder.Path() / "persistent" / "AssetBundles" / name; }
     int UpdateFailKey() { return GetEngine().Settings().GetInt(AssetbundleUpdater::UPDATE_FAIL_KEY, -1); }
 
@@ -342,11 +348,31 @@ TEST_F(UpdateFlowTest, AManifestNamingABundleOutsideTheRootIsRefusedLikeAnUnavai
     EXPECT_EQ(TipText(), "检测更新失败，请确认网络已经连接！");
     PressFirstButton();
     ASSERT_TRUE(StepUntil([this] { return LoggedError("Download host manifest"); }));
+    // The reason is the name, not a missing catalogue.
+    const std::string logged = FirstErrorWith("Download host manifest");
+    EXPECT_TRUE(logged.starts_with("Download host manifest :  AssetBundles\n from url : " + server.BaseUrl()))
+        << logged;
+    EXPECT_NE(logged.find("'../escape.assetbundle' contains '..'"), std::string::npos) << logged;
     ASSERT_TRUE(StepUntil(TipOpen));
     EXPECT_FALSE(fs::exists(folder.Path() / "persistent" / "escape.assetbundle"));
     EXPECT_FALSE(fs::exists(Persistent("AssetBundles")));
     EXPECT_EQ(test::TempDir::Read(Persistent("res_version.bytes")), "1.0.0");
     EXPECT_FALSE(AssetbundleUpdater::Statistics().gameStarted);
+}
+
+TEST_F(UpdateFlowTest, AMissingSignatureIsReportedAsTheSignaturesOwnFailure) {
+    fs::remove(content.serverRoot / ManifestSignature::kSignatureFileName);
+    Launch();
+    ASSERT_TRUE(StepUntil(TipOpen));
+    PressFirstButton();
+    ASSERT_TRUE(StepUntil([this] { return LoggedError("Download host manifest"); }));
+    const std::string logged = FirstErrorWith("Download host manifest");
+    EXPECT_TRUE(logged.starts_with(std::string("Download host manifest :  ") + ManifestSignature::kSignatureFileName +
+                                   "\n from url : " + server.BaseUrl() + "/AssetBundles/" +
+                                   ManifestSignature::kSignatureFileName + "?v"))
+        << logged;
+    EXPECT_NE(logged.find("404"), std::string::npos) << logged;
+    EXPECT_EQ(test::TempDir::Read(Persistent("res_version.bytes")), "1.0.0");
 }
 
 TEST_F(UpdateFlowTest, ANewerVersionWithTheSameManifestFinishesWithoutDownloadsOrSizeTip) {
