@@ -413,6 +413,30 @@ TEST_F(TweenTest, ALoopingSequenceReplaysItsPartsFromTheirStartValues) {
     EXPECT_FALSE(yoyo);
 }
 
+TEST_F(TweenTest, SequencesNestAndAYoyoPlaysTheInnerOneBack) {
+    int innerCalls = 0, innerCompletions = 0;
+    eng::Sequence inner = Tweens::MakeSequence();
+    inner.Append(Tweens::FloatFromTo(0, 1, 0.5f, [&](float v) { value_ = v; }, Ease::Linear))
+        .AppendCallback([&] { ++innerCalls; })
+        .OnComplete([&] { ++innerCompletions; });
+    eng::Sequence outer = Tweens::MakeSequence();
+    outer.AppendInterval(0.25f).Append(inner).SetLoops(2, LoopType::Yoyo);
+    EXPECT_FLOAT_EQ(outer.Duration(), 0.75f);
+    Play(0.5f);
+    EXPECT_FLOAT_EQ(value_, 0.5f);
+    Play(0.25f);
+    EXPECT_FLOAT_EQ(value_, 1);
+    EXPECT_EQ(innerCalls, 1);
+    EXPECT_EQ(innerCompletions, 1);
+    Play(0.25f);  // a quarter back into the inner sequence
+    EXPECT_FLOAT_EQ(value_, 0.5f);
+    Play(0.5f);
+    EXPECT_EQ(value_, 0);
+    EXPECT_EQ(innerCalls, 1);
+    EXPECT_FALSE(outer);
+    EXPECT_FALSE(inner);
+}
+
 TEST_F(TweenTest, ASequenceIsFilledBeforeItPlaysAndKilledWithItsParts) {
     eng::Sequence sequence = Tweens::MakeSequence();
     Tween first = Tweens::FloatFromTo(0, 1, 1, [&](float v) { value_ = v; }, Ease::Linear);
