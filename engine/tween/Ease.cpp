@@ -16,11 +16,18 @@ constexpr float kBackInOut = kBack * 1.525f;
 constexpr float kElastic = 2 * kPi / 3;
 constexpr float kElasticInOut = 2 * kPi / 4.5f;
 
+// x^n by multiplication: several times cheaper than std::pow for these small powers.
+float Power(float x, int n) {
+    float result = x;
+    for (int i = 1; i < n; ++i) result *= x;
+    return result;
+}
+
 // The "In" power curve t^n, and its mirror images.
-float InPower(float t, int n) { return std::pow(t, float(n)); }
-float OutPower(float t, int n) { return 1 - std::pow(1 - t, float(n)); }
+float InPower(float t, int n) { return Power(t, n); }
+float OutPower(float t, int n) { return 1 - Power(1 - t, n); }
 float InOutPower(float t, int n) {
-    return t < 0.5f ? std::pow(2.0f, float(n - 1)) * std::pow(t, float(n)) : 1 - std::pow(-2 * t + 2, float(n)) / 2;
+    return t < 0.5f ? Power(2.0f, n - 1) * Power(t, n) : 1 - Power(-2 * t + 2, n) / 2;
 }
 
 }  // namespace

@@ -167,6 +167,32 @@ TEST_F(TweenTest, ATweenCompletesInTheFirstFrameItsDurationHasPassed) {
     EXPECT_EQ(value_, 1);
 }
 
+// Records where its object is in its frame step, in a routine resumed every frame and in its late step.
+class Watcher : public eng::Component {
+public:
+    void OnStart() override { StartRoutine(Watch()); }
+    void OnFrame() override { seen.push_back("frame " + X()); }
+    void OnLateFrame() override { seen.push_back("late " + X()); }
+    std::vector<std::string> seen;
+
+private:
+    eng::Routine Watch() {
+        for (;;) {
+            co_await eng::NextFrame{};
+            seen.push_back("routine " + X());
+        }
+    }
+    std::string X() const { return std::to_string(int(GetTransform().Position().x * 8)); }
+};
+
+TEST_F(TweenTest, TweensAdvanceAfterTheRoutinesAndBeforeTheLateSteps) {
+    Watcher& watcher = Spawn("watched").AddComponent<Watcher>();
+    Tweens::Move(watcher.GetTransform(), {1, 0, 0}, 1, Ease::Linear);
+    Play(0.25f);  // eighths of a unit
+    EXPECT_EQ(watcher.seen,
+              (std::vector<std::string>{"frame 0", "routine 0", "late 1", "frame 1", "routine 1", "late 2"}));
+}
+
 TEST_F(TweenTest, UnscaledTweensRunWhileTheGameIsPaused) {
     float scaled = 0, unscaled = 0;
     Tweens::FloatFromTo(0, 1, 1, [&](float v) { scaled = v; }, Ease::Linear);
