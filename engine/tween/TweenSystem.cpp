@@ -151,7 +151,7 @@ TweenSlot& TweenSystem::Create(TweenKind kind, float duration, Ease ease, TweenI
         index = std::uint32_t(slots_.size());
         slots_.emplace_back();
         // Room for every record to be freed, so that releasing one never allocates.
-        free_.reserve(slots_.size());
+        if (free_.capacity() < slots_.size()) free_.reserve(2 * slots_.size());
     }
     TweenSlot& slot = slots_[index];
     if (g_nextSerial == 0) g_nextSerial = 1;
