@@ -53,6 +53,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 void Animator::ResetToController() {
     values_.clear();
     hooks_.clear();
+    clipTargets_.clear();
     current_ = -1;
     time_ = 0;
     ++stateSerial_;
@@ -163,7 +164,32 @@ void Animator::EnterState(int state, float normalizedTime) {
     time_ = normalizedTime;
     atStateStart_ = true;
     ++stateSerial_;
+    BindClip();
     RunHooks(&StateHook::OnStateEnter);
+}
+
+void Animator::BindClip() {
+    clipTargets_.clear();
+    const AnimationClip* clip = CurrentState().clip.get();
+    if (!clip) return;
+    clip->Bind(GetTransform(), clipTargets_);
+    for (std::size_t i = 0; i < clipTargets_.size(); ++i) {
+        const std::string& path = clip->Curves()[i].path;
+        if (clipTargets_[i] || std::find(missingClipPaths_.begin(), missingClipPaths_.end(), path) != missingClipPaths_.end()) {
+            continue;
+        }
+        missingClipPaths_.push_back(path);
+        Log::Warning("Animator on '" + Owner().Name() + "': state '" + CurrentState().name + "' animates '" + path +
+                     "', which is not below the object");
+    }
+}
+
+void Animator::SampleClip() {
+    if (!controller_ || controllerPending_ || current_ < 0) return;
+    const AnimatorState& state = CurrentState();
+    if (!state.clip) return;
+    const float pass = state.loop ? Repeat(time_, 1) : Clamp01(time_);
+    state.clip->Sample(clipTargets_, pass * state.length);
 }
 
 // Stops early when a hook switched the state or the controller, so no hook hears about a state that is over.
@@ -184,6 +210,11 @@ float Animator::StateRate() const {
 }
 
 void Animator::Advance(float deltaTime) {
+    Step(deltaTime);
+    SampleClip();
+}
+
+void Animator::Step(float deltaTime) {
     if (!controller_ || controller_->States().empty()) return;
     if (current_ < 0) EnterState(controller_->DefaultState(), 0);
     if (current_ < 0) return;  // a hook dropped the controller

@@ -22,8 +22,10 @@ namespace eng {
 //      pass of a looping clip (also when one frame jumps over them), in time order;
 //   3. at most one transition is taken: any-state transitions first, then the state's own, in listed order;
 //      triggers it tested are consumed; the old state's exit hooks run, then the new one's enter hooks.
-// A disabled animator holds its pose: no time passes, no events fire. Key-frame events fire only while time
-// runs forward.
+//   4. the state the animator is then in writes its clip (if it has one) at its time into the transforms the
+//      clip names: a looping state repeats its clip, another holds the clip's last pose once its time is up.
+// A disabled animator holds its pose: no time passes, no events fire, no clip is written. Key-frame events
+// fire only while time runs forward.
 class Animator : public Component {
 public:
     // Replaces the controller: parameters go back to their defaults, the animator's hooks are made anew and
@@ -78,6 +80,9 @@ private:
     AnimatorStateInfo CurrentInfo() const;
     float StateRate() const;
     void EnterState(int state, float normalizedTime);
+    void Step(float deltaTime);
+    void BindClip();
+    void SampleClip();
     void ExitState();
     void RunHooks(void (StateHook::*hook)(Animator&, const AnimatorStateInfo&));
     void FireEvents(float from, float to);
@@ -98,6 +103,8 @@ private:
     std::uint64_t stateSerial_ = 0;  // changes whenever the state changes, so that loops can notice
     float speed_ = 1;
     std::vector<std::string> missingReceivers_;  // warned about once each
+    std::vector<Ref<Transform>> clipTargets_;      // the current state's clip, bound when the state is entered
+    std::vector<std::string> missingClipPaths_;    // warned about once each
 };
 
 }  // namespace eng

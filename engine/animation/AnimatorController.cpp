@@ -171,13 +171,14 @@ private:
     bool ReadState(const Json& item, const std::string& where) {
         AnimatorState state;
         std::string speedParameter;
-        if (!Object(item, where, {"name", "length", "loop", "speed", "speedParameter", "events", "hooks"}) ||
+        if (!Object(item, where, {"name", "length", "loop", "speed", "speedParameter", "events", "hooks", "clip"}) ||
             !Text(item, "name", where, state.name, true) || !Number(item, "length", where, state.length) ||
             !Boolean(item, "loop", where, state.loop) || !Number(item, "speed", where, state.speed) ||
             !Text(item, "speedParameter", where, speedParameter, false)) {
             return false;
         }
         if (controller_.FindState(state.name) >= 0) return Fail(where, "duplicate state \"" + state.name + "\"");
+        if (!ReadClip(item, where, state)) return false;
         if (!(state.length > 0)) return Fail(where, "\"length\" must be above 0 seconds");
         if (!speedParameter.empty()) {
             state.speedParameter = controller_.FindParameter(speedParameter);
@@ -188,6 +189,20 @@ private:
         }
         if (!ReadEvents(item, where, state) || !ReadHooks(item, where, state)) return false;
         controller_.states_.push_back(std::move(state));
+        return true;
+    }
+
+    bool ReadClip(const Json& item, const std::string& where, AnimatorState& state) {
+        const Json* clip = Member(item, "clip");
+        if (!clip) return true;
+        std::string error;
+        auto read = AnimationClip::Read(*clip, where + ".clip", error);
+        if (!read) {
+            error_ = error;
+            return false;
+        }
+        if (!Member(item, "length") && read->Length() > 0) state.length = read->Length();
+        state.clip = std::make_shared<const AnimationClip>(std::move(*read));
         return true;
     }
 

@@ -2,11 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationEventReceivers.h"
 #include "engine/animation/StateHook.h"
 
@@ -48,6 +50,8 @@ struct AnimatorState {
     int speedParameter = -1;  // a float parameter that multiplies the speed, or -1
     std::vector<AnimationEvent> events;  // by time
     std::vector<StateHookFactory> hooks;
+    // Moves transforms while the state plays (none: the state only keeps time).
+    std::shared_ptr<const AnimationClip> clip;
 };
 
 // An animation state machine as data, shared by every animator that uses it: parameters, states with their
@@ -57,12 +61,14 @@ struct AnimatorState {
 //    "defaultState": "Idle",
 //    "states": [{"name": "Idle", "length": 1.0, "loop": true, "hooks": ["PawnIdleStateScript"]},
 //               {"name": "Attack", "length": 0.8, "loop": false, "speedParameter": "AttackSpeed",
-//                "events": [{"time": 0.5, "function": "AnimHit", "string": "Muzzle"}]}],
+//                "events": [{"time": 0.5, "function": "AnimHit", "string": "Muzzle"}]},
+//               {"name": "Shake", "loop": false, "clip": {"curves": [...]}}],
 //    "transitions": [{"from": "*", "to": "Attack", "conditions": [{"parameter": "Attack", "mode": "if"}]},
 //                    {"from": "Attack", "to": "Idle", "exitTime": 1.0}]}
 // "from": "*" is any state (checked before the current state's own transitions, never into the state the
 // animator is in). Condition modes: "if", "ifNot", "greater", "less", "equals", "notEqual" (with "threshold").
-// Without "defaultState" the first state is the default.
+// Without "defaultState" the first state is the default. A state's "clip" (see AnimationClip) moves
+// transforms; without "length" such a state lasts as long as its clip.
 class AnimatorController {
 public:
     static constexpr int kAnyState = -1;

@@ -18,6 +18,34 @@ bool Numbers(const nlohmann::json& value, std::size_t count, float* out, std::st
     return true;
 }
 
+bool CurveKey(const nlohmann::json& value, Keyframe& out, std::string& error) {
+    float v[4] = {0, 0, 0, 0};
+    const bool withTangents = value.is_array() && value.size() == 4;
+    if (!Numbers(value, withTangents ? 4 : 2, v, error)) {
+        error = "expected a key as [time, value] or [time, value, inTangent, outTangent]";
+        return false;
+    }
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+bool CurveWrapMode(const nlohmann::json& curve, const char* key, CurveWrap& out, std::string& error) {
+    const auto found = curve.find(key);
+    if (found == curve.end()) return true;
+    static constexpr struct {
+        const char* name;
+        CurveWrap wrap;
+    } kWraps[] = {{"clamp", CurveWrap::Clamp}, {"loop", CurveWrap::Loop}, {"pingPong", CurveWrap::PingPong}};
+    for (const auto& known : kWraps) {
+        if (*found == known.name) {
+            out = known.wrap;
+            return true;
+        }
+    }
+    error = std::string("\"") + key + "\" must be \"clamp\", \"loop\" or \"pingPong\"";
+    return false;
+}
+
 }  // namespace
 
 bool FromJson(const nlohmann::json& value, bool& out, std::string& error) {
@@ -105,6 +133,44 @@ bool FromJson(const nlohmann::json& value, Quaternion& out, std::string& error) 
     }
     error = "expected a rotation as Euler degrees [x, y, z] or a quaternion [x, y, z, w]";
     return false;
+}
+
+bool FromJson(const nlohmann::json& value, AnimationCurve& out, std::string& error) {
+    const bool wrapped = value.is_object();
+    if (wrapped) {
+        for (const auto& item : value.items()) {
+            if (item.key() != "keys" && item.key() != "preWrap" && item.key() != "postWrap") {
+                error = "unknown curve key \"" + item.key() + "\"";
+                return false;
+            }
+        }
+    }
+    const nlohmann::json* keys = wrapped ? (value.contains("keys") ? &value["keys"] : nullptr) : &value;
+    if (!keys || !keys->is_array()) {
+        error = "expected a curve as a list of keys or {\"keys\": [...]}";
+        return false;
+    }
+    AnimationCurve curve;
+    for (std::size_t i = 0; i < keys->size(); ++i) {
+        Keyframe key;
+        const std::string where = "keys[" + std::to_string(i) + "]: ";
+        if (!CurveKey((*keys)[i], key, error)) {
+            error = where + error;
+            return false;
+        }
+        if (curve.AddKey(key) < 0) {
+            error = where + "another key has the same time";
+            return false;
+        }
+    }
+    CurveWrap preWrap = CurveWrap::Clamp, postWrap = CurveWrap::Clamp;
+    if (wrapped && (!CurveWrapMode(value, "preWrap", preWrap, error) || !CurveWrapMode(value, "postWrap", postWrap, error))) {
+        return false;
+    }
+    curve.SetPreWrap(preWrap);
+    curve.SetPostWrap(postWrap);
+    out = std::move(curve);
+    return true;
 }
 
 }  // namespace eng

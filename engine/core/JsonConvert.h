@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
@@ -25,6 +26,9 @@ bool FromJson(const nlohmann::json& value, Vector4& out, std::string& error);
 bool FromJson(const nlohmann::json& value, Color& out, std::string& error);
 // [x, y, z] Euler angles in degrees, or [x, y, z, w].
 bool FromJson(const nlohmann::json& value, Quaternion& out, std::string& error);
+// A list of keys, each [time, value] (flat tangents) or [time, value, inTangent, outTangent], at distinct
+// times; or {"keys": [...], "preWrap": ..., "postWrap": ...} with "clamp" (the default), "loop" or "pingPong".
+bool FromJson(const nlohmann::json& value, AnimationCurve& out, std::string& error);
 
 template <class T>
 bool FromJson(const nlohmann::json& value, std::vector<T>& out, std::string& error) {

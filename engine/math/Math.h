@@ -1,6 +1,7 @@
 #pragma once
 
 // Everything of the engine's math library in one include.
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Matrix4x4.h"

@@ -38,6 +38,22 @@ TEST(AnimatorControllerTest, ParsesParametersStatesEventsAndTransitions) {
     EXPECT_EQ(controller->FindState("Nope"), -1);
 }
 
+TEST(AnimatorControllerTest, AStateWithAClipLastsAsLongAsItsClipUnlessToldOtherwise) {
+    std::string error;
+    auto controller = AnimatorController::Parse(R"({"states": [
+        {"name": "Shake", "clip": {"curves": [{"path": "Shake", "position": {"x": [[0, 0], [0.2, 1]], "y": [[0, 0], [0.4, 1]]}}]}},
+        {"name": "Held", "length": 2, "clip": {"curves": [{"rotation": {"y": [[0, 0], [1, 90]]}}]}}]})",
+                                                "camera.controller", error);
+    ASSERT_TRUE(controller) << error;
+    EXPECT_FLOAT_EQ(controller->States()[0].length, 0.4f);
+    EXPECT_FLOAT_EQ(controller->States()[1].length, 2);
+    const eng::AnimationClip& shake = *controller->States()[0].clip;
+    ASSERT_EQ(shake.Curves().size(), 1u);
+    EXPECT_EQ(shake.Curves()[0].path, "Shake");
+    EXPECT_TRUE(shake.Curves()[0].axes[1]);
+    EXPECT_FALSE(shake.Curves()[0].axes[2]);
+}
+
 TEST(AnimatorControllerTest, MistakesAreReportedWithTheirPlace) {
     const char* cases[][2] = {
         {"{", "not valid JSON"},
@@ -58,6 +74,13 @@ TEST(AnimatorControllerTest, MistakesAreReportedWithTheirPlace) {
         {R"({"states": [{"name": "A"}],
             "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "Run", "mode": "if"}]}]})",
          "no parameter \"Run\""},
+        {R"({"states": [{"name": "A", "clip": {"curves": [{"path": "Shake", "position": {"w": [[0, 0]]}}]}}]})",
+         "states[0].clip.curves[0].position: unknown axis \"w\""},
+        {R"({"states": [{"name": "A", "clip": {"curves": [{"path": "Shake"}]}}]})",
+         "states[0].clip.curves[0]: no position, rotation or scale curves"},
+        {R"({"states": [{"name": "A", "clip": {"curves": [{"scale": {"x": [[0, 1], [0, 2]]}}]}}]})",
+         "states[0].clip.curves[0].scale.x: keys[1]: another key has the same time"},
+        {R"({"states": [{"name": "A", "clip": {"frames": []}}]})", "states[0].clip: expected {\"curves\": [...]}"},
     };
     for (const auto& [json, expected] : cases) {
         std::string error;

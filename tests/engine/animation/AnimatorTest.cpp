@@ -336,4 +336,56 @@ TEST_F(AnimatorTest, TemplatesDescribeAnimators) {
     EXPECT_NE(error.find("at least one state"), std::string::npos) << error;
 }
 
+// ----- clips that move transforms -----
+
+// Straight lines (the tangents are the slopes), so that the values at quarter seconds are exact.
+constexpr const char* kClipController = R"({
+    "parameters": [{"name": "Turn", "type": "trigger"}],
+    "states": [
+        {"name": "Shake", "loop": false, "clip": {"curves": [
+            {"path": "Body/Shake", "position": {"x": [[0, 0, 2, 2], [0.5, 1, 2, 2]]}}]}},
+        {"name": "Spin", "loop": true, "clip": {"curves": [
+            {"path": "", "rotation": {"y": [[0, 0, 360, 360], [1, 360, 360, 360]]}},
+            {"path": "Body", "scale": {"x": [[0, 1, 1, 1], [1, 2, 1, 1]], "y": [[0, 1], [1, 1]], "z": [[0, 1], [1, 1]]}}]}}],
+    "transitions": [{"from": "Shake", "to": "Spin", "conditions": [{"parameter": "Turn", "mode": "if"}]}]})";
+
+TEST_F(AnimatorTest, AStatesClipMovesTheTransformsItNames) {
+    eng::Transform& body = Spawn("Body", &object_.GetTransform()).GetTransform();
+    eng::Transform& shake = Spawn("Shake", &body).GetTransform();
+    shake.SetLocalPosition({0, 7, 0});
+    Animator& animator = MakeAnimator(kClipController);
+    Step();
+    EXPECT_FLOAT_EQ(shake.LocalPosition().x, 0.5f);
+    EXPECT_FLOAT_EQ(shake.LocalPosition().y, 7);  // no curve: left as it was
+    Step(3);
+    EXPECT_FLOAT_EQ(shake.LocalPosition().x, 1);  // a clip that does not loop holds its last pose
+
+    // A looping clip repeats; the clip of the state left behind writes no more.
+    shake.SetLocalPosition({0, 0, 0});
+    animator.SetTrigger("Turn");
+    Step();
+    ASSERT_EQ(animator.CurrentStateName(), "Spin");
+    Step(5);  // 1.25 s: a quarter into the second pass
+    EXPECT_TRUE(eng::ApproxEqual(object_.GetTransform().LocalRotation(), eng::Quaternion::FromEuler(0, 90, 0), 1e-5f));
+    EXPECT_FLOAT_EQ(body.LocalScale().x, 1.25f);
+    EXPECT_EQ(shake.LocalPosition(), (eng::Vector3{0, 0, 0}));
+
+    animator.SetEnabled(false);
+    Step(2);
+    EXPECT_FLOAT_EQ(body.LocalScale().x, 1.25f);
+}
+
+TEST_F(AnimatorTest, AClipPathThatFindsNothingIsWarnedAboutOnce) {
+    thimbra::test::LogCapture log;
+    Animator& animator = MakeAnimator(kClipController);
+    Step();
+    animator.Play("Shake");  // entered again: bound again, no second warning
+    Step();
+    int warnings = 0;
+    for (const auto& line : log.Lines()) {
+        if (line.text.find("animates 'Body/Shake'") != std::string::npos) ++warnings;
+    }
+    EXPECT_EQ(warnings, 1);
+}
+
 }  // namespace
