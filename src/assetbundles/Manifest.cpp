@@ -46,8 +46,8 @@ void Manifest::LoadFromAssetbundle(eng::AssetBundle* assetbundle) {
 
 void Manifest::SaveToDiskCahce() const {
     if (kPatchSaveToDiskCahce.Run(this)) return;
-    if (manifestBytes.empty()) return;
-    GameUtility::SafeWriteAllBytes(AssetBundleUtility::GetPersistentDataPath(AssetbundleName), manifestBytes);
+    if (!manifestBytes || manifestBytes->empty()) return;
+    GameUtility::SafeWriteAllBytes(AssetBundleUtility::GetPersistentDataPath(AssetbundleName), *manifestBytes);
 }
 
 std::size_t Manifest::Length() const {

@@ -173,11 +173,11 @@ void BindTemplates(bind::BindingRegistry& registry) {
         .Method("Instantiate", [](const eng::Template& t, Transform* parent) { return t.Instantiate(parent); });
     const auto instantiate = [](const std::string& packagePath, Transform* parent) -> SceneObject* {
         const AssetBundleManager* manager = AssetBundleManager::Registered();
-        std::string bundleName, assetName;
-        if (!manager || !manager->MapAssetPath(packagePath, bundleName, assetName)) {
+        std::optional<std::string> bundleName, assetName;
+        if (!manager || !manager->MapAssetPath(packagePath, bundleName, assetName) || !assetName) {
             throw std::invalid_argument("no asset at package path '" + packagePath + "'");
         }
-        const auto asset = std::dynamic_pointer_cast<eng::TemplateAsset>(manager->GetAssetCache(assetName));
+        const auto asset = std::dynamic_pointer_cast<eng::TemplateAsset>(manager->GetAssetCache(*assetName));
         if (!asset) throw std::invalid_argument("the template '" + packagePath + "' is not loaded");
         return asset->Instantiate(parent);
     };

@@ -103,13 +103,13 @@ void BindLocations(bind::BindingRegistry& registry) {
     addPathFunction("GetPersistentFilePath", &U::GetPersistentFilePath);
 }
 
-// The out parameters come back as further results: found, bundle name, asset name.
+// The out parameters come back as further results: found, bundle name, asset name (nil when not found).
 template <class Mapper>
 int MapAssetPath(lua_State* state) {
     const Mapper* mapper = bind::Convert<const Mapper*>::Get(state, 1);
     if (!mapper) return luaL_error(state, "MapAssetPath: the object is nil");
-    std::string bundleName;
-    std::string assetName;
+    std::optional<std::string> bundleName;
+    std::optional<std::string> assetName;
     const bool found = mapper->MapAssetPath(bind::Convert<std::string_view>::Get(state, 2), bundleName, assetName);
     lua_pushboolean(state, found);
     bind::Push(state, bundleName);
