@@ -36,6 +36,7 @@ protected:
         writer.AddEntry("Assets/AssetsPackage/hero.png", asset_type::kTexture,
                         test::EncodePng(2, 1, {255, 0, 0, 255, 0, 0, 255, 128}));
         writer.AddEntry("Assets/AssetsPackage/bad.prefab", asset_type::kTemplate, R"({"name": 5})");
+        writer.AddEntry("Assets/AssetsPackage/far.prefab", asset_type::kTemplate, R"({"position": [0, 1e999, 10]})");
         return writer.Serialize();
     }
     std::unique_ptr<AssetBundle> Load() {
@@ -84,7 +85,7 @@ TEST_F(AssetBundleTest, EachTypeLoadsAsItsClass) {
 
 TEST_F(AssetBundleTest, LookupIsByNameAndOptionallyType) {
     auto bundle = Load();
-    EXPECT_EQ(bundle->GetAllAssetNames().size(), 7u);
+    EXPECT_EQ(bundle->GetAllAssetNames().size(), 8u);
     EXPECT_EQ(bundle->GetAllScenePaths(), std::vector<std::string>{"Assets/AssetsPackage/scenes/battle.scene"});
     EXPECT_TRUE(bundle->IsSceneBundle());
     EXPECT_EQ(bundle->LoadAsset("assets/assetspackage/README.TXT"),
@@ -101,9 +102,11 @@ TEST_F(AssetBundleTest, LookupIsByNameAndOptionallyType) {
 TEST_F(AssetBundleTest, AnUndecodableAssetIsAnErrorNamingBundleAndAsset) {
     auto bundle = Load();
     std::string error;
-    EXPECT_FALSE(bundle->LoadAsset("Assets/AssetsPackage/bad.prefab", &error));
-    EXPECT_NE(error.find("test.assetbundle"), std::string::npos) << error;
-    EXPECT_NE(error.find("bad.prefab"), std::string::npos) << error;
+    for (const char* name : {"bad.prefab", "far.prefab"}) {
+        EXPECT_FALSE(bundle->LoadAsset(std::string("Assets/AssetsPackage/") + name, &error)) << name;
+        EXPECT_NE(error.find("test.assetbundle"), std::string::npos) << error;
+        EXPECT_NE(error.find(name), std::string::npos) << error;
+    }
 }
 
 TEST_F(AssetBundleTest, UnloadingKeepsOrReleasesTheLoadedAssets) {
@@ -145,6 +148,9 @@ TEST(MaterialAssetTest, MalformedMaterialsSayWhatWasExpected) {
         {R"({"properties": {}})", "no \"shader\""},
         {R"({"shader": ""})", "non-empty shader name"},
         {R"({"shader": "s", "properties": {"_C": [1, "x", 0]}})", "component 1 is not a number"},
+        {R"({"shader": "s", "properties": {"_C": [1, 1e300, 0]}})", "component 1 is not a number within float range"},
+        {R"({"shader": "s", "properties": {"_Cutoff": -1e300}})", "within float range"},
+        {R"({"shader": "s", "properties": {"_Cutoff": 1e999}})", "not a JSON object"},
         {R"({"shader": "s", "properties": {"_C": true}})", "expected a number, a texture path or an array"},
         {R"({"shader": "s", "passes": {"Outline": 1}})", "must be true or false"},
         {R"({"shader": "s", "queue": 1})", "unexpected key 'queue'"},
