@@ -172,6 +172,23 @@ TEST(TextureAssetTest, RefusesWhatIsNoImageOrTooLarge) {
     EXPECT_NE(error.find("over the limit"), std::string::npos) << error;
 }
 
+// The decoder sizes its buffer from a chunk's declared length before it reads the chunk: a 92-byte file whose
+// image data chunk claims 2 GiB would make it ask for 2 GiB.
+TEST(TextureAssetTest, ChunksClaimingMoreThanTheFileHoldsAreRefusedBeforeDecoding) {
+    const std::string small = test::EncodePng(1, 1, {255, 0, 0, 255});
+    const std::string header = small.substr(0, 8 + 25);  // signature and IHDR
+    const std::string claimsTwoGiB = header + std::string("\x7f\xff\xff\xff" "IDAT", 8) + std::string(51, '\0');
+    ASSERT_EQ(claimsTwoGiB.size(), 92u);
+    std::string error;
+    EXPECT_FALSE(TextureAsset::Decode("ui/icon.png", claimsTwoGiB, &error));
+    EXPECT_NE(error.find("texture 'ui/icon.png'"), std::string::npos) << error;
+    EXPECT_NE(error.find("chunk 'IDAT' claims 2147483647 bytes"), std::string::npos) << error;
+
+    EXPECT_FALSE(TextureAsset::Check(small.substr(0, small.size() - 1), nullptr, nullptr, &error)) << "cut short";
+    EXPECT_FALSE(TextureAsset::Check(test::EncodeBmp(1, 1), nullptr, nullptr, &error)) << "not a PNG";
+    EXPECT_NE(error.find("not a PNG file"), std::string::npos) << error;
+}
+
 TEST(TemplateAssetTest, SceneAndPrefabKindsMustMatchTheirType) {
     std::string error;
     EXPECT_FALSE(TemplateAsset::Parse("a.scene", asset_type::kScene, kPrefab, &error));
