@@ -2,6 +2,7 @@
 // One input of the asset-path map fuzzer, shared with the test that replays the seed corpus.
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,11 +25,14 @@ inline bool RunAssetsPathMap(std::string_view text) {
         if (comma != std::string_view::npos) {
             std::string asset(line.substr(comma + 1, line.find(',', comma + 1) - comma - 1));
             if (!asset.empty() && asset.back() == '\r') asset.pop_back();
-            std::string bundle, name;
+            std::optional<std::string> bundle, name;
             if (map.MapAssetPath(asset, bundle, name)) {
-                const auto& listed = map.GetAllAssetNames(bundle);
-                if (name != asset || std::find(listed.begin(), listed.end(), asset) == listed.end()) return false;
+                if (!bundle || name != asset) return false;
+                const auto& listed = map.GetAllAssetNames(*bundle);
+                if (std::find(listed.begin(), listed.end(), asset) == listed.end()) return false;
                 if (map.GetAssetBundleName(asset) != bundle) return false;
+            } else if (bundle || name || map.GetAssetBundleName(asset)) {
+                return false;
             }
         }
         start = end + 1;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "engine/core/JsonConvert.h"
+
 namespace eng {
 namespace {
 
@@ -90,16 +92,16 @@ private:
     bool Number(const Json& json, const char* key, const std::string& where, float& out) {
         const Json* value = Member(json, key);
         if (!value) return true;
-        if (!value->is_number()) return Fail(where, std::string("\"") + key + "\" must be a number");
-        out = value->get<float>();
+        std::string problem;
+        if (!FromJson(*value, out, problem)) return Fail(where, std::string("\"") + key + "\": " + problem);
         return true;
     }
 
     bool Integer(const Json& json, const char* key, const std::string& where, int& out) {
         const Json* value = Member(json, key);
         if (!value) return true;
-        if (!value->is_number_integer()) return Fail(where, std::string("\"") + key + "\" must be an integer");
-        out = value->get<int>();
+        std::string problem;
+        if (!FromJson(*value, out, problem)) return Fail(where, std::string("\"") + key + "\": " + problem);
         return true;
     }
 

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonConvert.h"
+
 namespace eng {
 
 namespace {
@@ -14,8 +16,7 @@ using nlohmann::json;
 bool ReadProperty(const json& value, MaterialProperty& property, std::string& problem) {
     if (value.is_number()) {
         property.kind = MaterialProperty::Kind::Float;
-        property.number = value.get<float>();
-        return true;
+        return FromJson(value, property.number, problem);
     }
     if (value.is_string()) {
         property.kind = MaterialProperty::Kind::Texture;
@@ -25,11 +26,10 @@ bool ReadProperty(const json& value, MaterialProperty& property, std::string& pr
     if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
         float components[4] = {0, 0, 0, 1};
         for (std::size_t i = 0; i < value.size(); ++i) {
-            if (!value[i].is_number()) {
-                problem = "component " + std::to_string(i) + " is not a number";
+            if (!value[i].is_number() || !FromJson(value[i], components[i], problem)) {
+                problem = "component " + std::to_string(i) + " is not a number within float range";
                 return false;
             }
-            components[i] = value[i].get<float>();
         }
         property.kind = MaterialProperty::Kind::Vector;
         property.vector = Vector4{components[0], components[1], components[2], components[3]};

@@ -16,9 +16,10 @@ public:
     // Bounds what one hostile file can make the decoder allocate (8192 x 8192 x 4 bytes = 256 MiB).
     static constexpr int kMaxDimension = 8192;
 
-    // Null with an error naming the asset when the bytes are not an image the decoder reads or it is too large.
+    // Null with an error naming the asset when the bytes are not a PNG file the decoder reads or it is too large.
     static std::shared_ptr<TextureAsset> Decode(std::string name, std::string_view encoded, std::string* error);
-    // Whether `encoded` is an image Decode accepts; the bundler checks textures this way without decoding them.
+    // Whether `encoded` is an image Decode accepts, from its header and chunk lengths, before anything is
+    // decoded: the bundler checks textures this way, and Decode does before it lets the decoder allocate.
     static bool Check(std::string_view encoded, int* width, int* height, std::string* error);
 
     std::string_view TypeTag() const override;

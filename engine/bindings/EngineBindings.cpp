@@ -110,7 +110,7 @@ void BindComponent(eng::bind::BindingRegistry& registry) {
         .Property("enabled", [](const Component& c) { return c.Enabled(); }, [](Component& c, bool enabled) { c.SetEnabled(enabled); })
         .Property("isActiveAndEnabled", [](const Component& c) { return c.IsActiveAndEnabled(); })
         .Method("GetComponent", [](const Component& c, const std::string& typeName) { return c.Owner().GetComponent(typeName); })
-        .Method("StartRoutine", [](Component& c, const eng::bind::FunctionRef& function) { return bind::StartScriptRoutine(&c, function); })
+        .Method("StartRoutine", [](Component& c, const eng::bind::FunctionRef& function) { return eng::bind::StartScriptRoutine(&c, function); })
         .Method("StopRoutine", [](Component& c, eng::RoutineId id) { c.StopRoutine(id); })
         .Method("StopAllRoutines", [](Component& c) { c.StopAllRoutines(); });
 }
@@ -179,14 +179,14 @@ int IsNull(lua_State* state) {
 void BindGlobals(eng::bind::BindingRegistry& registry) {
     lua_State* state = registry.State();
     lua_register(state, "IsNull", &IsNull);
-    bind::InstallWaitTable(state);
+    eng::bind::InstallWaitTable(state);
     struct Globals {};
     ClassBuilder<Globals>(registry, "Engine")
         .StaticFunction("Destroy", [](SceneObject& object) { eng::Destroy(object); })
         .StaticFunction("Destroy", [](SceneObject& object, float delay) { eng::Destroy(object, delay); })
         .StaticFunction("Destroy", [](Component& component) { eng::Destroy(component); })
         .StaticFunction("Destroy", [](Component& component, float delay) { eng::Destroy(component, delay); })
-        .StaticFunction("StartRoutine", [](const eng::bind::FunctionRef& function) { return bind::StartScriptRoutine(nullptr, function); })
+        .StaticFunction("StartRoutine", [](const eng::bind::FunctionRef& function) { return eng::bind::StartScriptRoutine(nullptr, function); })
         .StaticFunction("StopRoutine", [](eng::RoutineId id) { eng::Engine::Get().Routines().Stop(id); })
         .StaticFunction("Log", [](const std::string& text) { eng::Log::Info(text); })
         .StaticFunction("Quit", [] { eng::Engine::Get().App().Quit(); });
@@ -212,6 +212,6 @@ void BindEngine(eng::bind::BindingRegistry& registry) {
     BindGlobals(registry);
 }
 
-void AddEngineScriptBindings() { bind::ScriptBindings::Add("engine", BindEngine); }
+void AddEngineScriptBindings() { eng::bind::ScriptBindings::Add("engine", BindEngine); }
 
 }  // namespace eng

@@ -71,8 +71,9 @@ bool FromJson(const nlohmann::json& value, int& out, std::string& error) {
 }
 
 bool FromJson(const nlohmann::json& value, float& out, std::string& error) {
-    if (!value.is_number() || !std::isfinite(value.get<double>())) {
-        error = "expected a finite number";
+    // A double beyond float's range would become an infinity.
+    if (!value.is_number() || !(std::fabs(value.get<double>()) <= std::numeric_limits<float>::max())) {
+        error = "expected a finite number within float range";
         return false;
     }
     out = value.get<float>();

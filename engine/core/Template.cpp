@@ -27,8 +27,9 @@ std::optional<Template> Template::Parse(std::string_view json, std::string sourc
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(json);
-    } catch (const nlohmann::json::parse_error& failure) {
-        error = source + ": " + failure.what();  // names the line and column
+    } catch (const nlohmann::json::exception& failure) {
+        // A syntax error names its line and column; a number such as 1e999 is an out_of_range error.
+        error = source + ": " + failure.what();
         return std::nullopt;
     }
     Template result;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,53 +65,95 @@ struct Convert<bool> {
     static std::string Name(const BindingRegistry&) { return "boolean"; }
 };
 
+namespace detail {
+
+template <class T>
+struct IntegerOf {
+    using type = T;
+};
+template <class T>
+    requires std::is_enum_v<T>
+struct IntegerOf<T> {
+    using type = std::underlying_type_t<T>;
+};
+
+// Whether a Lua integer lies within the range of Integer.
+template <class Integer>
+constexpr bool InRange(lua_Integer value) {
+    using Limits = std::numeric_limits<Integer>;
+    if constexpr (std::is_signed_v<Integer>) {
+        return value >= static_cast<lua_Integer>(Limits::min()) && value <= static_cast<lua_Integer>(Limits::max());
+    } else {
+        return value >= 0 && static_cast<std::make_unsigned_t<lua_Integer>>(value) <= Limits::max();
+    }
+}
+
+}  // namespace detail
+
 template <class T>
     requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T>
 struct Convert<T> {
-    // Integers, and floats with an integral value (a script's 3.0 is an integer argument).
+    using Integer = typename detail::IntegerOf<T>::type;
+
+    // Integers, and floats with an integral value (a script's 3.0 is an integer argument), within T's
+    // range. A value that does not fit (a fraction, NaN, an infinity, too large or too small) is refused,
+    // never wrapped.
     static bool Is(lua_State* state, int index) {
-        if (lua_isinteger(state, index)) return true;
-        if (lua_type(state, index) != LUA_TNUMBER) return false;
-        const lua_Number number = lua_tonumber(state, index);
-        return std::floor(number) == number;
+        T value;
+        return TryGet(state, index, value);
     }
     static bool TryGet(lua_State* state, int index, T& out) {
         if (lua_type(state, index) != LUA_TNUMBER) return false;
         int isInteger = 0;
+        // Exact: gives an integer for integers and for floats with an integral value within 64 bits.
         const lua_Integer integer = lua_tointegerx(state, index, &isInteger);
-        if (isInteger) {
-            out = static_cast<T>(integer);
-            return true;
-        }
-        const lua_Number number = lua_tonumber(state, index);
-        if (std::floor(number) != number) return false;
-        out = static_cast<T>(static_cast<lua_Integer>(number));
+        if (!isInteger || !detail::InRange<Integer>(integer)) return false;
+        out = static_cast<T>(integer);
         return true;
     }
     static T Get(lua_State* state, int index) {
-        if (!Is(state, index)) RaiseWrongType(state, index, "integer");
-        return static_cast<T>(lua_isinteger(state, index) ? lua_tointeger(state, index)
-                                                          : static_cast<lua_Integer>(lua_tonumber(state, index)));
+        T value;
+        if (!TryGet(state, index, value)) RaiseWrongType(state, index, RangeName());
+        return value;
     }
     static void Push(lua_State* state, T value) { lua_pushinteger(state, static_cast<lua_Integer>(value)); }
     static std::string Name(const BindingRegistry&) { return "integer"; }
+
+private:
+    static std::string RangeName() {
+        using Limits = std::numeric_limits<Integer>;
+        return "integer from " + std::to_string(Limits::min()) + " to " + std::to_string(Limits::max());
+    }
 };
 
 template <class T>
     requires std::is_floating_point_v<T>
 struct Convert<T> {
-    static bool Is(lua_State* state, int index) { return lua_type(state, index) == LUA_TNUMBER; }
+    // Any number that T holds: NaN and the infinities cross as they are; a finite number beyond T's range
+    // is refused rather than made an infinity.
+    static bool Is(lua_State* state, int index) {
+        T value;
+        return TryGet(state, index, value);
+    }
     static bool TryGet(lua_State* state, int index, T& out) {
         if (lua_type(state, index) != LUA_TNUMBER) return false;
-        out = static_cast<T>(lua_tonumber(state, index));
+        const lua_Number number = lua_tonumber(state, index);
+        if (std::isfinite(number) && std::fabs(number) > static_cast<lua_Number>(std::numeric_limits<T>::max())) {
+            return false;
+        }
+        out = static_cast<T>(number);
         return true;
     }
     static T Get(lua_State* state, int index) {
-        if (!Is(state, index)) RaiseWrongType(state, index, "number");
-        return static_cast<T>(lua_tonumber(state, index));
+        T value;
+        if (!TryGet(state, index, value)) RaiseWrongType(state, index, "number within the range of a " + TypeName());
+        return value;
     }
     static void Push(lua_State* state, T value) { lua_pushnumber(state, static_cast<lua_Number>(value)); }
     static std::string Name(const BindingRegistry&) { return "number"; }
+
+private:
+    static std::string TypeName() { return std::is_same_v<T, float> ? "float" : "double"; }
 };
 
 template <>

@@ -31,7 +31,9 @@ void RegisterRectTransform() {
                                                 {"offsetMin", F::OffsetMin},
                                                 {"offsetMax", F::OffsetMax}};
     for (const auto& [name, field] : fields) {
-        registration.Field<Vector2>(name, [field](RectTransform& rect, Vector2 value) { rect.StageField(field, value); });
+        // An init-capture: clang 14 cannot capture a structured binding by name.
+        registration.Field<Vector2>(name,
+                                    [field = field](RectTransform& rect, Vector2 value) { rect.StageField(field, value); });
     }
 }
 

@@ -110,6 +110,8 @@ bool WebRequest::Configure() {
     set(CURLOPT_WRITEDATA, static_cast<void*>(this));
     set(CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader);
     set(CURLOPT_HEADERDATA, static_cast<void*>(this));
+    // curl retries only a request that went out on a reused connection.
+    if (options_.sendOnce || options_.method == WebMethod::Post) set(CURLOPT_FRESH_CONNECT, 1L);
     if (options_.method == WebMethod::Post) {
         set(CURLOPT_POST, 1L);
         set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(options_.body.size()));

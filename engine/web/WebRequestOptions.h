@@ -34,6 +34,10 @@ struct WebRequestOptions {
     std::filesystem::path saveToFile{};
     // A response body longer than this fails the request; 0 means no limit.
     std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
+    // Sent at most once, on a connection of its own, for a request that may change things on the server:
+    // curl sends a request again on a new connection when a reused one turns out closed before any answer,
+    // though the server may have read and acted on it. Always so for a POST.
+    bool sendOnce = false;
 };
 
 }  // namespace eng

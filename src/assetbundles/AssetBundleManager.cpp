@@ -238,18 +238,19 @@ int AssetBundleManager::DecreaseReferenceCount(const std::string& assetbundleNam
 
 BaseAssetAsyncLoader* AssetBundleManager::LoadAssetAsync(std::string_view assetPath, std::string_view /*assetType*/) {
     if (auto patched = kPatchLoadAssetAsync.Run<BaseAssetAsyncLoader*>(this, assetPath)) return *patched;
-    std::string bundleName;
-    std::string assetName;
-    if (!MapAssetPath(assetPath, bundleName, assetName)) {
+    std::optional<std::string> bundleName;
+    std::optional<std::string> assetName;
+    // A patched map may answer true without naming the bundle and asset: that is no asset either.
+    if (!MapAssetPath(assetPath, bundleName, assetName) || !bundleName || !assetName) {
         Logger::LogError("No assetbundle at asset path :{0}", assetPath);
         return nullptr;
     }
     AssetAsyncLoader* loader = AssetAsyncLoader::Get();
     prosessingAssetAsyncLoader.push_back(loader);
-    if (IsAssetLoaded(assetName)) {
-        loader->Init(assetName, GetAssetCache(assetName));
+    if (IsAssetLoaded(*assetName)) {
+        loader->Init(*assetName, GetAssetCache(*assetName));
     } else {
-        loader->Init(assetName, LoadAssetBundleAsync(bundleName));
+        loader->Init(*assetName, LoadAssetBundleAsync(*bundleName));
     }
     return loader;
 }
@@ -316,8 +317,10 @@ ResourceWebRequester* AssetBundleManager::DownloadWebResourceAsync(const std::st
     return QueueRequest(url, url, true, false, timeout);
 }
 
-bool AssetBundleManager::MapAssetPath(std::string_view assetPath, std::string& assetbundleName,
-                                      std::string& assetName) const {
+bool AssetBundleManager::MapAssetPath(std::string_view assetPath, std::optional<std::string>& assetbundleName,
+                                      std::optional<std::string>& assetName) const {
+    assetbundleName.reset();
+    assetName.reset();
     if (auto patched = kPatchMapAssetPath.Run<bool>(this, assetPath)) return *patched;
     return assetsPathMapping.MapAssetPath(assetPath, assetbundleName, assetName);
 }

@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -98,7 +99,9 @@ public:
     ResourceWebRequester* DownloadAssetFileAsync(const std::string& filePath, bool ab = false);
     ResourceWebRequester* DownloadAssetBundleAsync(const std::string& filePath);
     ResourceWebRequester* DownloadWebResourceAsync(const std::string& url, int timeout = 0);
-    bool MapAssetPath(std::string_view assetPath, std::string& assetbundleName, std::string& assetName) const;
+    // As AssetsPathMapping::MapAssetPath.
+    bool MapAssetPath(std::string_view assetPath, std::optional<std::string>& assetbundleName,
+                      std::optional<std::string>& assetName) const;
 
     // ----- unloading -----
     bool UnloadAssetBundle(const std::string& assetbundleName, bool unloadResident, bool unloadAllLoadedObjects,

@@ -11,7 +11,7 @@ namespace thimbra {
 
 std::optional<std::string> AssetBundleScriptSource::MapAssetPath(std::string_view packagePath) const {
     const AssetBundleManager* manager = AssetBundleManager::Registered();
-    std::string assetbundleName, assetName;
+    std::optional<std::string> assetbundleName, assetName;
     if (!manager || !manager->MapAssetPath(packagePath, assetbundleName, assetName)) return std::nullopt;
     return assetName;
 }

@@ -63,11 +63,11 @@ void AssetsPathMapping::Initialize(std::string_view content) {
     }
 }
 
-bool AssetsPathMapping::MapAssetPath(std::string_view assetPath, std::string& assetbundleName,
-                                     std::string& assetName) const {
+bool AssetsPathMapping::MapAssetPath(std::string_view assetPath, std::optional<std::string>& assetbundleName,
+                                     std::optional<std::string>& assetName) const {
+    assetbundleName.reset();
+    assetName.reset();
     if (auto patched = kPatchMapAssetPath.Run<bool>(this, assetPath)) return *patched;
-    assetbundleName.clear();
-    assetName.clear();
     const auto found = pathLookup.find(assetPath);
     if (found == pathLookup.end()) return false;
     assetbundleName = found->second.assetbundleName;
@@ -80,10 +80,11 @@ const std::vector<std::string>& AssetsPathMapping::GetAllAssetNames(std::string_
     return found == assetsLookup.end() ? emptyList : found->second;
 }
 
-std::string AssetsPathMapping::GetAssetBundleName(std::string_view assetName) const {
-    if (auto patched = kPatchGetAssetBundleName.Run<std::string>(this, assetName)) return *patched;
+std::optional<std::string> AssetsPathMapping::GetAssetBundleName(std::string_view assetName) const {
+    if (auto patched = kPatchGetAssetBundleName.Run<std::optional<std::string>>(this, assetName)) return *patched;
     const auto found = assetbundleLookup.find(assetName);
-    return found == assetbundleLookup.end() ? std::string{} : found->second;
+    if (found == assetbundleLookup.end()) return std::nullopt;
+    return found->second;
 }
 
 }  // namespace thimbra

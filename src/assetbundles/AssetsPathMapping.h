@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,12 +28,13 @@ public:
     // package path listed a second time (the first entry stays).
     void Initialize(std::string_view content);
 
-    // Both outputs are cleared first; true with the bundle and package path for a known package path.
-    bool MapAssetPath(std::string_view assetPath, std::string& assetbundleName, std::string& assetName) const;
+    // Both outputs are null first; true with the bundle and package path for a known package path.
+    bool MapAssetPath(std::string_view assetPath, std::optional<std::string>& assetbundleName,
+                      std::optional<std::string>& assetName) const;
     // The package paths of the bundle's assets in map order; empty for a bundle the map does not list.
     const std::vector<std::string>& GetAllAssetNames(std::string_view assetbundleName) const;
-    // Empty for an unknown asset.
-    std::string GetAssetBundleName(std::string_view assetName) const;
+    // Null for an unknown asset (a known one may lie in a bundle named "", from a line starting with ",").
+    std::optional<std::string> GetAssetBundleName(std::string_view assetName) const;
 
 private:
     std::map<std::string, ResourcesMapItem, std::less<>> pathLookup;

@@ -48,8 +48,8 @@ void Manifest::LoadFromAssetbundle(eng::AssetBundle* assetbundle, std::string* e
 
 void Manifest::SaveToDiskCahce() const {
     if (kPatchSaveToDiskCahce.Run(this)) return;
-    if (manifestBytes.empty()) return;
-    GameUtility::SafeWriteAllBytes(AssetBundleUtility::GetPersistentDataPath(AssetbundleName), manifestBytes);
+    if (!manifestBytes || manifestBytes->empty()) return;
+    GameUtility::SafeWriteAllBytes(AssetBundleUtility::GetPersistentDataPath(AssetbundleName), *manifestBytes);
 }
 
 std::size_t Manifest::Length() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,9 @@ public:
 
     // The manifest bundle's file name, "AssetBundles".
     std::string AssetbundleName;
-    // The raw manifest-bundle file of a download, kept so that it can be saved once the update is complete.
-    std::string manifestBytes;
+    // The raw manifest-bundle file of a download, kept so that it can be saved once the update is complete;
+    // null until then.
+    std::optional<std::string> manifestBytes;
 
     // Takes the catalogue "AssetBundleManifest" out of the manifest bundle; a null bundle is logged and leaves
     // the manifest as it was, as does a bundle without a readable catalogue. `error` (when given) gets the

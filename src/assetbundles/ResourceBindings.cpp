@@ -107,13 +107,13 @@ void BindLocations(eng::bind::BindingRegistry& registry) {
     addPathFunction("GetPersistentFilePath", &U::GetPersistentFilePath);
 }
 
-// The out parameters come back as further results: found, bundle name, asset name.
+// The out parameters come back as further results: found, bundle name, asset name (nil when not found).
 template <class Mapper>
 int MapAssetPath(lua_State* state) {
     const Mapper* mapper = eng::bind::Convert<const Mapper*>::Get(state, 1);
     if (!mapper) return luaL_error(state, "MapAssetPath: the object is nil");
-    std::string bundleName;
-    std::string assetName;
+    std::optional<std::string> bundleName;
+    std::optional<std::string> assetName;
     const bool found = mapper->MapAssetPath(eng::bind::Convert<std::string_view>::Get(state, 2), bundleName, assetName);
     lua_pushboolean(state, found);
     eng::bind::Push(state, bundleName);
@@ -259,11 +259,11 @@ void BindInstantiate(eng::bind::BindingRegistry& registry) {
     struct Assets {};
     const auto instantiate = [](const std::string& packagePath, eng::Transform* parent) -> eng::SceneObject* {
         const AssetBundleManager* manager = AssetBundleManager::Registered();
-        std::string bundleName, assetName;
-        if (!manager || !manager->MapAssetPath(packagePath, bundleName, assetName)) {
+        std::optional<std::string> bundleName, assetName;
+        if (!manager || !manager->MapAssetPath(packagePath, bundleName, assetName) || !assetName) {
             throw std::invalid_argument("no asset at package path '" + packagePath + "'");
         }
-        const auto asset = std::dynamic_pointer_cast<eng::TemplateAsset>(manager->GetAssetCache(assetName));
+        const auto asset = std::dynamic_pointer_cast<eng::TemplateAsset>(manager->GetAssetCache(*assetName));
         if (!asset) throw std::invalid_argument("the template '" + packagePath + "' is not loaded");
         return asset->Instantiate(parent);
     };

@@ -44,6 +44,7 @@ void HttpHandle::Send() {
     options.body = Body();
     options.headers.push_back({"Content-Type", "application/x-www-form-urlencoded"});
     options.timeoutSeconds = _timeout;
+    options.sendOnce = true;  // there is no retry: the caller decides
     _request = eng::WebSystem::Of(eng::Engine::Get()).Client().Send(std::move(options));
 }
 

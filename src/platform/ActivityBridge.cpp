@@ -49,8 +49,10 @@ void ActivityBridge::Vibrate(int type) {
     CallBridge(java_contract::kVibrator, {static_cast<std::int32_t>(found->second)});
 }
 
-std::string ActivityBridge::InitRangersSDK() {
-    return CallBridge(java_contract::kInitRangersSdk).Get<std::string>().value_or("");
+std::optional<std::string> ActivityBridge::InitRangersSDK() {
+    const eng::JavaResult result = CallBridge(java_contract::kInitRangersSdk);
+    if (result.Ok() && result.value.IsNull()) return std::nullopt;
+    return result.Get<std::string>().value_or("");
 }
 
 void ActivityBridge::SentDataRangersEvent(const std::string& name, const StringTable& eventValues) {

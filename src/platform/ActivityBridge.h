@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/java/JavaValue.h"
@@ -21,8 +22,9 @@ public:
 
     // Vibrates for the length of `type`, or of type 1 when `type` has none.
     static void Vibrate(int type);
-    // The Java result; "" on any error. The launch calls it once and ignores the result.
-    static std::string InitRangersSDK();
+    // The Java result (null when Java answers null); "" on any error. The launch calls it once and ignores the
+    // result.
+    static std::optional<std::string> InitRangersSDK();
     // Sends an analytics event with its values as a Java hash map (main thread: the map is made under
     // the main-thread rule).
     static void SentDataRangersEvent(const std::string& name, const StringTable& eventValues);

@@ -27,8 +27,10 @@ void AndroidSDKListener::Init() {
         {java_contract::kPayCallback, &AndroidSDKListener::PayCallback},
     };
     for (const auto& [method, handler] : messages) {
-        bridge->AddMessageReceiver(*this, method,
-                                   [this, handler](const std::string& argument) { (this->*handler)(argument); });
+        // An init-capture: clang 14 cannot capture a structured binding by name.
+        bridge->AddMessageReceiver(*this, method, [this, handler = handler](const std::string& argument) {
+            (this->*handler)(argument);
+        });
     }
 }
 

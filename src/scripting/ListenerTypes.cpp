@@ -5,6 +5,7 @@
 #include <deque>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include "src/base/Logger.h"
 #include "src/base/TextFormat.h"
@@ -34,20 +35,36 @@ std::optional<long long> ParseInteger(std::string_view text) {
     return value;
 }
 
+// A script number as an integer of type Int: integers as they are, floats rounded to the nearest integer
+// (halves to even) as the standard conversion does; nullopt when the result is out of Int's range or NaN.
+template <class Int>
+std::optional<long long> NumberToInteger(lua_State* state, int index) {
+    using Limits = std::numeric_limits<Int>;
+    if (lua_isinteger(state, index)) {
+        const lua_Integer integer = lua_tointeger(state, index);
+        if (integer < static_cast<lua_Integer>(Limits::min()) || integer > static_cast<lua_Integer>(Limits::max())) {
+            return std::nullopt;
+        }
+        return integer;
+    }
+    const double rounded = std::nearbyint(lua_tonumber(state, index));
+    // Int's range is [min, 2^digits); 2^digits is exact in a double where max may not be.
+    const double end = std::ldexp(1.0, Limits::digits);
+    if (!(rounded >= static_cast<double>(Limits::min()) && rounded < end)) return std::nullopt;
+    return static_cast<long long>(rounded);
+}
+
 template <class Int>
 bool ConvertInteger(lua_State* state, int index, std::string& error) {
     long long value = 0;
     switch (lua_type(state, index)) {
         case LUA_TNUMBER: {
-            // The standard conversion rounds to the nearest integer, halves to even.
-            const double number = lua_tonumber(state, index);
-            const double rounded = std::nearbyint(number);
-            if (!(rounded >= static_cast<double>(std::numeric_limits<Int>::min()) &&
-                  rounded <= static_cast<double>(std::numeric_limits<Int>::max()))) {
+            const auto converted = NumberToInteger<Int>(state, index);
+            if (!converted) {
                 error = "Value was either too large or too small for " + ScriptTypeName<Int>();
                 return false;
             }
-            value = static_cast<long long>(rounded);
+            value = *converted;
             break;
         }
         case LUA_TSTRING: {

@@ -1,5 +1,6 @@
 #include "src/scripting/LuaHelper.h"
 
+#include <limits>
 #include <stdexcept>
 
 #include "src/scripting/LuaMessenger.h"
@@ -95,7 +96,10 @@ const ScriptType& LuaHelper::MakeGenericCallbackType(const TypeList& paramTypes)
 int LuaHelper::CreateArrayInstance(lua_State* state) {
     const ScriptType* type = eng::bind::Convert<const ScriptType*>::Get(state, 1);
     const lua_Integer count = luaL_checkinteger(state, 2);
-    if (!type || count < 0) return luaL_error(state, "LuaHelper.CreateArrayInstance: give an element type and a count of 0 or more");
+    if (!type || count < 0 || count > std::numeric_limits<int>::max()) {
+        return luaL_error(state, "LuaHelper.CreateArrayInstance: give an element type and a count from 0 to %d",
+                          std::numeric_limits<int>::max());
+    }
     lua_createtable(state, static_cast<int>(count), 0);
     for (lua_Integer i = 1; i <= count; ++i) {
         type->pushDefault(state);

@@ -201,8 +201,10 @@ TEST_F(BrokenProjectTest, EachProblemIsReportedWithItsFile) {
     EXPECT_NE(Build(R"({"folders": ["x"]})").find("bad.mat: material"), std::string::npos);
     std::filesystem::remove(dir.Path() / "Assets/AssetsPackage/x/bad.mat");
 
-    Add("x/broken.prefab", "{not json");
-    EXPECT_NE(Build(R"({"folders": ["x"]})").find("broken.prefab: not valid JSON"), std::string::npos);
+    for (const char* broken : {"{not json", R"({"position": [0, 1e999, 10]})"}) {
+        Add("x/broken.prefab", broken);
+        EXPECT_NE(Build(R"({"folders": ["x"]})").find("broken.prefab: not valid JSON"), std::string::npos) << broken;
+    }
     std::filesystem::remove(dir.Path() / "Assets/AssetsPackage/x/broken.prefab");
 
     Add("x/fake.png", "not an image");

@@ -59,7 +59,7 @@ bool CheckAsset(ContentAsset& asset, std::vector<std::string>& strings, std::str
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(asset.bytes);
-    } catch (const nlohmann::json::parse_error& failure) {
+    } catch (const nlohmann::json::exception& failure) {  // a syntax error, or a number such as 1e999
         error = where + "not valid JSON (" + failure.what() + ")";
         return false;
     }

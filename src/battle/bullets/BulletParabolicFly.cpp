@@ -38,7 +38,8 @@ void BulletParabolicFly::Update() {
     const int mask = rise > 0 ? param_.TargetLayerMask & ~kWallMask : param_.TargetLayerMask;
     eng::PhysicsHit hit;
     const bool found = bullet_.CheckHit(first_, move.Normalized(), hit, move.Length(), mask);
-    const bool landed = next.y <= 0 && !found;
+    // A step in the frame of Init is still at the muzzle, at height 0 for a shot from the ground: not a landing.
+    const bool landed = t > 0 && next.y <= 0 && !found;
     if (landed) next.y = 0;
     FaceAndMoveTo(next);
     if (landed) {

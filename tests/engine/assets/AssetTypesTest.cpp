@@ -36,6 +36,7 @@ protected:
         writer.AddEntry("Assets/AssetsPackage/hero.png", asset_type::kTexture,
                         test::EncodePng(2, 1, {255, 0, 0, 255, 0, 0, 255, 128}));
         writer.AddEntry("Assets/AssetsPackage/bad.prefab", asset_type::kTemplate, R"({"name": 5})");
+        writer.AddEntry("Assets/AssetsPackage/far.prefab", asset_type::kTemplate, R"({"position": [0, 1e999, 10]})");
         return writer.Serialize();
     }
     std::unique_ptr<AssetBundle> Load() {
@@ -84,7 +85,7 @@ TEST_F(AssetBundleTest, EachTypeLoadsAsItsClass) {
 
 TEST_F(AssetBundleTest, LookupIsByNameAndOptionallyType) {
     auto bundle = Load();
-    EXPECT_EQ(bundle->GetAllAssetNames().size(), 7u);
+    EXPECT_EQ(bundle->GetAllAssetNames().size(), 8u);
     EXPECT_EQ(bundle->GetAllScenePaths(), std::vector<std::string>{"Assets/AssetsPackage/scenes/battle.scene"});
     EXPECT_TRUE(bundle->IsSceneBundle());
     EXPECT_EQ(bundle->LoadAsset("assets/assetspackage/README.TXT"),
@@ -101,9 +102,11 @@ TEST_F(AssetBundleTest, LookupIsByNameAndOptionallyType) {
 TEST_F(AssetBundleTest, AnUndecodableAssetIsAnErrorNamingBundleAndAsset) {
     auto bundle = Load();
     std::string error;
-    EXPECT_FALSE(bundle->LoadAsset("Assets/AssetsPackage/bad.prefab", &error));
-    EXPECT_NE(error.find("test.assetbundle"), std::string::npos) << error;
-    EXPECT_NE(error.find("bad.prefab"), std::string::npos) << error;
+    for (const char* name : {"bad.prefab", "far.prefab"}) {
+        EXPECT_FALSE(bundle->LoadAsset(std::string("Assets/AssetsPackage/") + name, &error)) << name;
+        EXPECT_NE(error.find("test.assetbundle"), std::string::npos) << error;
+        EXPECT_NE(error.find(name), std::string::npos) << error;
+    }
 }
 
 TEST_F(AssetBundleTest, UnloadingKeepsOrReleasesTheLoadedAssets) {
@@ -145,6 +148,9 @@ TEST(MaterialAssetTest, MalformedMaterialsSayWhatWasExpected) {
         {R"({"properties": {}})", "no \"shader\""},
         {R"({"shader": ""})", "non-empty shader name"},
         {R"({"shader": "s", "properties": {"_C": [1, "x", 0]}})", "component 1 is not a number"},
+        {R"({"shader": "s", "properties": {"_C": [1, 1e300, 0]}})", "component 1 is not a number within float range"},
+        {R"({"shader": "s", "properties": {"_Cutoff": -1e300}})", "within float range"},
+        {R"({"shader": "s", "properties": {"_Cutoff": 1e999}})", "not a JSON object"},
         {R"({"shader": "s", "properties": {"_C": true}})", "expected a number, a texture path or an array"},
         {R"({"shader": "s", "passes": {"Outline": 1}})", "must be true or false"},
         {R"({"shader": "s", "queue": 1})", "unexpected key 'queue'"},
@@ -164,6 +170,23 @@ TEST(TextureAssetTest, RefusesWhatIsNoImageOrTooLarge) {
                                              std::vector<std::uint8_t>((TextureAsset::kMaxDimension + 1) * 4, 0));
     EXPECT_FALSE(TextureAsset::Decode("huge.png", huge, &error));
     EXPECT_NE(error.find("over the limit"), std::string::npos) << error;
+}
+
+// The decoder sizes its buffer from a chunk's declared length before it reads the chunk: a 92-byte file whose
+// image data chunk claims 2 GiB would make it ask for 2 GiB.
+TEST(TextureAssetTest, ChunksClaimingMoreThanTheFileHoldsAreRefusedBeforeDecoding) {
+    const std::string small = test::EncodePng(1, 1, {255, 0, 0, 255});
+    const std::string header = small.substr(0, 8 + 25);  // signature and IHDR
+    const std::string claimsTwoGiB = header + std::string("\x7f\xff\xff\xff" "IDAT", 8) + std::string(51, '\0');
+    ASSERT_EQ(claimsTwoGiB.size(), 92u);
+    std::string error;
+    EXPECT_FALSE(TextureAsset::Decode("ui/icon.png", claimsTwoGiB, &error));
+    EXPECT_NE(error.find("texture 'ui/icon.png'"), std::string::npos) << error;
+    EXPECT_NE(error.find("chunk 'IDAT' claims 2147483647 bytes"), std::string::npos) << error;
+
+    EXPECT_FALSE(TextureAsset::Check(small.substr(0, small.size() - 1), nullptr, nullptr, &error)) << "cut short";
+    EXPECT_FALSE(TextureAsset::Check(test::EncodeBmp(1, 1), nullptr, nullptr, &error)) << "not a PNG";
+    EXPECT_NE(error.find("not a PNG file"), std::string::npos) << error;
 }
 
 TEST(TemplateAssetTest, SceneAndPrefabKindsMustMatchTheirType) {

@@ -89,6 +89,9 @@ TEST_F(SceneTemplateTest, BadTemplatesNameTheSourceAndThePlace) {
         {"{\"children\": [{\"colour\": 1}]}", "/children/0: unknown key 'colour'"},
         {"{\"name\": \"a\",\n \"position\": [1, 2,", "line 2"},
         {"[1]", "expected an object at the top"},
+        {"{\"position\": [0, 1e999, 10]}", "test.prefab: [json.exception.out_of_range.406] number overflow"},
+        {"{\"position\": [0, 1e300, 10]}", "test.prefab: /position: expected a finite number within float range"},
+        {"{\"layer\": 1e400}", "test.prefab: [json.exception.out_of_range.406]"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -143,6 +144,25 @@ TEST_F(BindTest, RecordsCrossAsTablesByFieldName) {
     EXPECT_FLOAT_EQ(Global<float>("fresh"), 1);
     const std::string wrong = Run("t:Aim({ Speed = 'fast' })");
     EXPECT_NE(wrong.find("ShotParam.Speed: expected number, got string"), std::string::npos) << wrong;
+}
+
+TEST_F(BindTest, NumbersThatDoNotFitAParameterAreRefusedNotWrapped) {
+    ASSERT_EQ(Run("t = Turret.Spawn('t')"), "");
+    for (const char* chunk : {"t:Fire(3e12)", "t:Fire(1 << 40)", "t:Fire(-2^31 - 1)", "t:Fire(0/0)", "t:Fire(math.huge)",
+                              "t:Fire(2^70)", "t.shots = 2^31", "t:Aim({ ID = 3e12 })", "Turret.Sum({ 1, 1 << 32 })",
+                              "t:Power(1e39)"}) {
+        EXPECT_NE(Run(chunk), "") << chunk;
+    }
+    ASSERT_EQ(Run("shots = t.shots"), "");
+    EXPECT_EQ(Global<int>("shots"), 0);
+
+    ASSERT_EQ(Run("t.shots = 2^31 - 1; high = t.shots; t.shots = -2^31; low = t.shots; "
+                  "power = t:Power(0/0); infinite = t:Power(math.huge)"),
+              "");
+    EXPECT_EQ(Global<int>("high"), 2147483647);
+    EXPECT_EQ(Global<int>("low"), -2147483647 - 1);
+    EXPECT_TRUE(std::isnan(Global<float>("power")));
+    EXPECT_TRUE(std::isinf(Global<float>("infinite")));
 }
 
 TEST_F(BindTest, VectorsAndQuaternionsComputeLikeTheEngine) {

@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -344,6 +346,109 @@ private:
     std::thread thread_;
     std::string received_;
 };
+
+// A keep-alive HTTP peer that counts the requests it reads, on any number of connections, and answers each
+// with "ok" except the one numbered `dropped`: that one it reads whole and then hangs up without a word, as a
+// server does that closes an idle connection just as a request arrives on it.
+class DroppingPeer {
+public:
+    explicit DroppingPeer(int dropped) : dropped_(dropped), server_(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        bind(server_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(server_, 8);
+        getsockname(server_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        acceptor_ = std::thread([this] { AcceptAll(); });
+    }
+    ~DroppingPeer() {
+        shutdown(server_, SHUT_RDWR);
+        acceptor_.join();
+        {
+            std::lock_guard lock(mutex_);
+            for (const int peer : peers_) shutdown(peer, SHUT_RDWR);
+        }
+        for (std::thread& connection : connections_) connection.join();
+        for (const int peer : peers_) close(peer);
+        close(server_);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    int Requests() const { return requests_; }
+
+private:
+    void AcceptAll() {
+        // Bounded: no test needs more connections than this.
+        for (int i = 0; i < 8; ++i) {
+            const int peer = accept(server_, nullptr, nullptr);
+            if (peer < 0) return;
+            std::lock_guard lock(mutex_);
+            peers_.push_back(peer);
+            connections_.emplace_back([this, peer] { Serve(peer); });
+        }
+    }
+    void Serve(int peer) {
+        std::string buffer;
+        while (ReadRequest(peer, buffer)) {
+            if (++requests_ == dropped_) {
+                shutdown(peer, SHUT_RDWR);
+                return;
+            }
+            const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+            if (send(peer, reply.data(), reply.size(), MSG_NOSIGNAL) < 0) return;
+        }
+    }
+    // One request (head and Content-Length body) taken off the front of the buffer.
+    static bool ReadRequest(int peer, std::string& buffer) {
+        std::size_t headEnd = std::string::npos;
+        std::size_t bodyLength = 0;
+        while (headEnd == std::string::npos || buffer.size() < headEnd + bodyLength) {
+            if (headEnd == std::string::npos && (headEnd = buffer.find("\r\n\r\n")) != std::string::npos) {
+                headEnd += 4;
+                const std::size_t field = buffer.find("Content-Length: ");
+                if (field != std::string::npos && field < headEnd) bodyLength = std::stoul(buffer.substr(field + 16));
+                continue;
+            }
+            char chunk[4096];
+            const ssize_t got = recv(peer, chunk, sizeof chunk, 0);
+            if (got <= 0) return false;
+            buffer.append(chunk, static_cast<std::size_t>(got));
+        }
+        buffer.erase(0, headEnd + bodyLength);
+        return true;
+    }
+
+    const int dropped_;
+    int server_;
+    int port_ = 0;
+    std::atomic<int> requests_{0};
+    std::mutex mutex_;
+    std::vector<int> peers_;
+    std::vector<std::thread> connections_;
+    std::thread acceptor_;
+};
+
+// A POST may change things on the server (a purchase): once it has gone out, it is never sent again, even
+// when the connection it went out on turns out closed before any answer came. Nor is a request sent once.
+TEST(WebRequestRawPeerTest, APostOrARequestSentOnceIsNeverSentASecondTime) {
+    for (const WebRequestOptions& options : {WebRequestOptions{.method = WebMethod::Post, .body = "buy=1"},
+                                             WebRequestOptions{.method = WebMethod::Get, .sendOnce = true}}) {
+        SCOPED_TRACE(options.method == WebMethod::Post ? "POST" : "GET sent once");
+        DroppingPeer peer(2);
+        WebClient client;
+        WebRequestOptions toPeer = options;
+        toPeer.url = peer.Url();
+        auto first = client.Send(toPeer);
+        ASSERT_TRUE(StepUntilDone(client, *first));
+        ASSERT_TRUE(first->Succeeded()) << first->Error();
+
+        auto second = client.Send(toPeer);
+        ASSERT_TRUE(StepUntilDone(client, *second));
+        EXPECT_EQ(second->Status(), WebRequestStatus::TransferError);
+        EXPECT_EQ(peer.Requests(), 2) << "the dropped request was sent again";
+    }
+}
 
 TEST(WebRequestRawPeerTest, EmptyHeaderValuesAreSentAndNoExpectationIsAdded) {
     RawReplyPeer peer("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");

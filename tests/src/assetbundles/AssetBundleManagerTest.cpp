@@ -65,7 +65,7 @@ protected:
 
 TEST_F(AssetBundleManagerTest, InitializeReadsTheCataloguesAndMakesSharedDependenciesResident) {
     EXPECT_EQ(manager.curManifest().Length(), 6u);
-    std::string bundle, asset;
+    std::optional<std::string> bundle, asset;
     EXPECT_TRUE(manager.MapAssetPath("a/two.txt", bundle, asset));
     EXPECT_EQ(bundle, "a.assetbundle");
     EXPECT_TRUE(manager.IsAssetBundleResident("shared.assetbundle"));

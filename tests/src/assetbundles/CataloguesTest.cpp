@@ -30,24 +30,24 @@ TEST_F(AssetsPathMappingTest, ParsesLinesWithEitherLineEnd) {
         "ui/a_prefab.assetbundle,ui/a.prefab,ignored\r\n"
         "lua.assetbundle,Lua/Main.lua.bytes\r\n"
         "lua.assetbundle,Lua/GameMain.lua.bytes\n\n");
-    std::string bundle = "stale", asset = "stale";
+    std::optional<std::string> bundle = "stale", asset = "stale";
     ASSERT_TRUE(map.MapAssetPath("ui/a.prefab", bundle, asset));
     EXPECT_EQ(bundle, "ui/a_prefab.assetbundle");
     EXPECT_EQ(asset, "ui/a.prefab");
     EXPECT_FALSE(map.MapAssetPath("ui/missing.prefab", bundle, asset));
-    EXPECT_EQ(bundle, "");
-    EXPECT_EQ(asset, "");
+    EXPECT_EQ(bundle, std::nullopt);
+    EXPECT_EQ(asset, std::nullopt);
     EXPECT_EQ(map.GetAllAssetNames("lua.assetbundle"),
               (std::vector<std::string>{"Lua/Main.lua.bytes", "Lua/GameMain.lua.bytes"}));
     EXPECT_TRUE(map.GetAllAssetNames("other.assetbundle").empty());
     EXPECT_EQ(map.GetAssetBundleName("Lua/Main.lua.bytes"), "lua.assetbundle");
-    EXPECT_EQ(map.GetAssetBundleName("nothing"), "");
+    EXPECT_EQ(map.GetAssetBundleName("nothing"), std::nullopt);
     EXPECT_TRUE(Logger::ErrorList().empty());
 }
 
 TEST_F(AssetsPathMappingTest, MalformedLinesAreLoggedAndSkipped) {
     map.Initialize("no separator here\nb.assetbundle,x.txt\nc.assetbundle,x.txt\n,\n");
-    std::string bundle, asset;
+    std::optional<std::string> bundle, asset;
     ASSERT_TRUE(map.MapAssetPath("x.txt", bundle, asset));
     EXPECT_EQ(bundle, "b.assetbundle") << "a second listing of a path does not replace the first";
     ASSERT_EQ(Logger::ErrorList().size(), 2u);

@@ -62,6 +62,12 @@ TEST_F(JavaBridgeLayerTest, InitRangersSdkGivesTheJavaResultOrEmptyOnAnyError) {
     bridge->DefineClass(std::move(failing));
     EXPECT_EQ(ActivityBridge::InitRangersSDK(), "");
     ActivityBridge::UserAgreed();  // a method the Java side lacks: swallowed
+
+    ActivityBridge::Reset();
+    eng::JavaClassDefinition answersNull(contract::kBridgeClass);
+    answersNull.AddStaticMethod(contract::kInitRangersSdk, [](const eng::JavaArgs&) { return eng::JavaResult(); });
+    bridge->DefineClass(std::move(answersNull));
+    EXPECT_EQ(ActivityBridge::InitRangersSDK(), std::nullopt) << "Java's null String stays null";
     EXPECT_EQ(Logger::ErrorList().size(), 1u);
 }
 

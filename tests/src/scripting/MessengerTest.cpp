@@ -126,6 +126,23 @@ TEST_F(LuaMessengerTest, AnArgumentThatDoesNotConvertIsLoggedAndFailsTheBroadcas
     EXPECT_TRUE(HasError(":arg1 = lots, typeof(arg1) = string"));
 }
 
+TEST_F(LuaMessengerTest, AValueThatDoesNotFitTheListenersTypesFailsTheBroadcastBeforeAnyListenerRuns) {
+    std::vector<int> received;
+    Messenger::AddListener("score", Callback<int>([&](int value) { received.push_back(value); }));
+    Messenger::AddListener("pair", Callback<int, float>([&](int value, float) { received.push_back(value); }));
+    for (const char* chunk : {"LuaMessenger.Broadcast('score', 3e12)", "LuaMessenger.Broadcast('score', 2^31)",
+                              "LuaMessenger.Broadcast('score', -2^31 - 1)", "LuaMessenger.Broadcast('score', 1 << 40)",
+                              "LuaMessenger.Broadcast('score', 0/0)", "LuaMessenger.Broadcast('score', -math.huge)",
+                              "LuaMessenger.Broadcast('pair', 1, 1e39)", "LuaMessenger.Broadcast('pair', 3e12, 1)"}) {
+        const std::string failure = Run(chunk);
+        EXPECT_NE(failure.find("but listeners have a different signature than the broadcaster."), std::string::npos)
+            << chunk << ": " << failure;
+    }
+    EXPECT_TRUE(received.empty());
+    ASSERT_EQ(Run("LuaMessenger.Broadcast('score', 2^31 - 1) LuaMessenger.Broadcast('pair', -2^31, 1e38)"), "");
+    EXPECT_EQ(received, (std::vector<int>{2147483647, -2147483647 - 1}));
+}
+
 TEST_F(LuaMessengerTest, UnregisteredEventsAndCastTypeFailures) {
     ASSERT_EQ(Run("d = LuaMessenger.CreateDelegate('nobody', function() end)"), "");
     EXPECT_TRUE(HasError("You should register eventType : nobody first!"));
@@ -140,6 +157,11 @@ TEST_F(LuaMessengerTest, UnregisteredEventsAndCastTypeFailures) {
         {"v = LuaMessenger.CastType(typeof('Vector3'), 'kept') assert(v == 'kept')", ""},
         {"v = LuaMessenger.CastType(typeof('int'), {}) assert(v == nil)", "cannot convert table to int : Unknow cast type : int, valueObj type : table"},
         {"v = LuaMessenger.CastType(typeof('int'), 3e12) assert(v == nil)", "Value was either too large or too small for int"},
+        {"v = LuaMessenger.CastType(typeof('int'), 1 << 40) assert(v == nil)", "Value was either too large or too small for int"},
+        {"v = LuaMessenger.CastType(typeof('long'), 2^63) assert(v == nil)", "Value was either too large or too small for long"},
+        {"v = LuaMessenger.CastType(typeof('long'), 0/0) assert(v == nil)", "Value was either too large or too small for long"},
+        {"v = LuaMessenger.CastType(typeof('long'), (1 << 53) + 1) assert(v == (1 << 53) + 1)", ""},
+        {"v = LuaMessenger.CastType(typeof('long'), -2^63) assert(v == math.mininteger)", ""},
         {"v = LuaMessenger.CastType(typeof('bool'), 'yes') assert(v == nil)", "String was not recognized as a valid Boolean."},
     };
     for (const Case& c : cases) {
@@ -167,6 +189,7 @@ TEST_F(LuaMessengerTest, GenericTypesAndDelegates) {
     EXPECT_EQ(Global<std::string>("a4"), "Action<int, string, float, int>");
     EXPECT_EQ(Global<std::string>("list"), "List<string>");
     EXPECT_EQ(Global<std::string>("arrText"), "0,0,0");
+    EXPECT_NE(Run("LuaHelper.CreateArrayInstance(i, 1 << 32)").find("a count from 0 to 2147483647"), std::string::npos);
     EXPECT_NE(Run("LuaHelper.MakeGenericActionType({ i, s, f })").find("cannot be made of 3 parameter types"), std::string::npos);
     EXPECT_NE(Run("LuaHelper.MakeGenericCallbackType({ i, i, i, i })").find("cannot be made of 4 parameter types"),
               std::string::npos);

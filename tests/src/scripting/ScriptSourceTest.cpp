@@ -51,8 +51,9 @@ protected:
 TEST_F(BundleScriptSourceTest, ScriptsComeEncryptedFromTheAssetCacheAndAreHandedOutOnce) {
     AssetBundleManager& resources = AssetBundleManager::Instance();
     resources.PathMapping().Initialize("lua.assetbundle,Lua/Common/Main.lua.bytes\n");
-    std::string bundleName, assetName;
-    ASSERT_TRUE(resources.MapAssetPath("Lua/Common/Main.lua.bytes", bundleName, assetName));
+    std::optional<std::string> bundleName, mapped;
+    ASSERT_TRUE(resources.MapAssetPath("Lua/Common/Main.lua.bytes", bundleName, mapped) && mapped);
+    const std::string assetName = *mapped;
     const auto cacheScript = [&] {
         resources.AddAssetCache(assetName, std::make_shared<eng::TextAsset>(
                                                assetName, "bytes", Xxtea::Encrypt("loads = (loads or 0) + 1", "Bundlekey4321")));

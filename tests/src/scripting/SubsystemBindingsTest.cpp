@@ -104,12 +104,16 @@ TEST_F(SubsystemBindingsTest, ScriptsUseTheResourceCatalogues) {
                   "local map = AssetsPathMapping()\n"
                   "map:Initialize('ui.assetbundle,ui/a.prefab\\r\\nui.assetbundle,ui/b.prefab\\nfx.assetbundle,fx/hit.prefab')\n"
                   "found, mappedBundle, mappedAsset = map:MapAssetPath('ui/b.prefab')\n"
-                  "notFound = map:MapAssetPath('ui/none.prefab')\n"
+                  "notFound, unknownBundle, unknownAsset = map:MapAssetPath('ui/none.prefab')\n"
+                  "managerUnknown = select('#', AssetBundleManager.Instance:MapAssetPath('ui/none.prefab')) == 3 and\n"
+                  "    select(2, AssetBundleManager.Instance:MapAssetPath('ui/none.prefab')) == nil\n"
+                  "unknownHolder = map:GetAssetBundleName('nope')\n"
                   "uiAssets = map:GetAllAssetNames('ui.assetbundle')\n"
                   "fxBundle = map:GetAssetBundleName('fx/hit.prefab')\n"
                   "local manifest = Manifest()\n"
                   "emptyManifest = not manifest.IsLoaded and manifest.Length == 0 and #manifest:GetAllAssetBundleNames() == 0\n"
                   "manifestName = manifest.AssetbundleName\n"
+                  "noManifestBytes = manifest.manifestBytes == nil\n"
                   "local manager = AssetBundleManager.Instance\n"
                   "loaded = manager:IsAssetBundleLoaded('ui.assetbundle')\n"
                   "unmapped = manager:LoadAssetAsync('ui/none.prefab')\n"
@@ -124,6 +128,12 @@ TEST_F(SubsystemBindingsTest, ScriptsUseTheResourceCatalogues) {
     EXPECT_EQ(Global<std::string>("mappedBundle"), "ui.assetbundle");
     EXPECT_EQ(Global<std::string>("mappedAsset"), "ui/b.prefab");
     EXPECT_FALSE(Global<bool>("notFound"));
+    // Null strings are nil, never "" (which a script's `if name then` would take as found).
+    EXPECT_EQ(Global<std::optional<std::string>>("unknownBundle"), std::nullopt);
+    EXPECT_EQ(Global<std::optional<std::string>>("unknownAsset"), std::nullopt);
+    EXPECT_TRUE(Global<bool>("managerUnknown"));
+    EXPECT_EQ(Global<std::optional<std::string>>("unknownHolder"), std::nullopt);
+    EXPECT_TRUE(Global<bool>("noManifestBytes"));
     EXPECT_EQ(Global<std::vector<std::string>>("uiAssets"), (std::vector<std::string>{"ui/a.prefab", "ui/b.prefab"}));
     EXPECT_EQ(Global<std::string>("fxBundle"), "fx.assetbundle");
     EXPECT_TRUE(Global<bool>("emptyManifest"));

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
+#include "engine/core/Component.h"
 #include "src/battle/bullets/BezierMaker.h"
 #include "src/battle/bullets/BulletBezierFly.h"
 #include "src/battle/bullets/BulletCrookFly.h"
@@ -124,6 +127,28 @@ TEST_F(BulletCurvedFlightsTest, ParabolaStartsUpAt4Point9AndLandsAfterOneSecond)
     EXPECT_NEAR(record.hits[0].Position.x, 10, 1e-4f);
     EXPECT_EQ(record.hits[0].Position.y, 0);
     EXPECT_EQ(record.moveEnds.size(), 1u);
+}
+
+// Scripts fire from their frame step, so a bullet's first step often comes in the frame of its Init.
+TEST_F(BulletCurvedFlightsTest, ParabolaFiredInAFrameDoesNotLandAtItsMuzzle) {
+    class Gunner : public eng::Component {
+    public:
+        std::function<void()> fire;
+        void OnFrame() override {
+            if (fire) std::exchange(fire, nullptr)();
+        }
+    };
+    Gunner& gunner = Spawn("gunner").AddComponent<Gunner>();  // steps before the bullet
+    BulletScript& bullet = AddBullet({0, 0, 0}, record);
+    BulletScriptParam param = Param(2, {1, 0, 0}, 10, 100, kMonsters);
+    param.TargetPosition = {10, 0, 0};
+    gunner.fire = [&] { bullet.Init(param); };
+    Step();
+    EXPECT_TRUE(record.hits.empty());
+    EXPECT_TRUE(record.moveEnds.empty());
+    StepUntil(1 + kDt);
+    ASSERT_EQ(record.hits.size(), 1u) << "one landing, at the aim point";
+    EXPECT_NEAR(record.hits[0].Position.x, 10, 1e-4f);
 }
 
 TEST_F(BulletCurvedFlightsTest, ParabolaDrawsHeightsAboveTwoAtAQuarter) {
