@@ -1,7 +1,7 @@
 #include "engine/assets/BundleData.h"
 
 #include "engine/assets/AssetNaming.h"
-#include "engine/assets/ErrorText.h"
+#include "engine/core/ErrorText.h"
 
 #include <lz4.h>
 

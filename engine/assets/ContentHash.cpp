@@ -1,6 +1,6 @@
 #include "engine/assets/ContentHash.h"
 
-#include "engine/assets/FileIo.h"
+#include "engine/core/FileIo.h"
 
 #include <xxhash.h>
 

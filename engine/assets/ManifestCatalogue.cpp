@@ -4,7 +4,7 @@
 #include "engine/assets/BundleData.h"
 #include "engine/assets/BundleFormat.h"
 #include "engine/assets/BundleWriter.h"
-#include "engine/assets/ErrorText.h"
+#include "engine/core/ErrorText.h"
 
 #include <nlohmann/json.hpp>
 

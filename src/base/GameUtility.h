@@ -21,7 +21,8 @@ public:
     // Lines split at "\n", "\r\n" or "\r"; a final line end does not start another line.
     static std::optional<std::vector<std::string>> SafeReadAllLines(const std::string& inFile);
 
-    // Create the file's folder when needed, then create or truncate the file. False on an empty path or error.
+    // Create the file's folder when needed, then replace the file whole: readers, and a restart after a crash, see
+    // the old content or the new, never a torn file; on failure the old file stays. False on an empty path or error.
     static bool SafeWriteAllText(const std::string& outFile, std::string_view text);
     static bool SafeWriteAllBytes(const std::string& outFile, std::string_view bytes);
     // Each line followed by "\n".

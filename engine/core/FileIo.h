@@ -1,5 +1,5 @@
 #pragma once
-// Whole-file reads and crash-safe whole-file writes (bundles, manifests, downloads, reports).
+// Whole-file reads and crash-safe whole-file writes (bundles, manifests, version records, reports).
 
 #include <filesystem>
 #include <functional>
@@ -17,11 +17,8 @@ bool ReadFileInPieces(const std::filesystem::path& path, const std::function<voi
 // The file's bytes, or nullopt with an error naming the path and the system's reason.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error);
 
-// Writes `bytes` to a fresh temporary file next to `path`, flushes it to disk and renames it over `path`, so that
-// readers (and a restart after a crash) see either the old file or the complete new one, never a half-written one.
-// On failure the temporary file is removed and `path` is left as it was.
+// Writes `bytes` through an AtomicFileWriter, so that readers (and a restart after a crash) see either the old file
+// or the complete new one, never a half-written one. On failure `path` is left as it was.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error);
-// Part of the temporary file's name ("<path>.tmp.<process>.<n>"), for tests that check none is left behind.
-inline constexpr const char* kAtomicWriteInfix = ".tmp.";
 
 }  // namespace eng
