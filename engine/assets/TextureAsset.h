@@ -19,7 +19,7 @@ public:
     // Null with an error naming the asset when the bytes are not an image the decoder reads or it is too large.
     static std::shared_ptr<TextureAsset> Decode(std::string name, std::string_view encoded, std::string* error);
     // Whether `encoded` is an image Decode accepts; the bundler checks textures this way without decoding them.
-    static bool Check(std::string_view encoded, int* width, int* height, std::string* error);
+    [[nodiscard]] static bool Check(std::string_view encoded, int* width, int* height, std::string* error);
 
     std::string_view TypeTag() const override;
     int Width() const { return width_; }

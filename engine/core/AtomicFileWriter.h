@@ -20,11 +20,11 @@ public:
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
     // Creates the temporary file; false (see Error) if the target's folder does not allow it.
-    bool Open(const std::filesystem::path& target);
+    [[nodiscard]] bool Open(const std::filesystem::path& target);
     bool IsOpen() const { return fd_ >= 0; }
-    bool Write(const char* data, std::size_t size);
+    [[nodiscard]] bool Write(const char* data, std::size_t size);
     // Flushes to disk and renames into place; on failure the temporary file is removed and the target is as it was.
-    bool Commit();
+    [[nodiscard]] bool Commit();
     // Drops what was written; the target stays as it was.
     void Discard();
     // What failed, naming the target and the system's reason.

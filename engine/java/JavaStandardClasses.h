@@ -18,6 +18,6 @@ class JavaBridge;
 void DefineStandardJavaClasses(JavaBridge& bridge);
 
 // The text of a String value: a text, or a java.lang.String object; nothing for other values.
-std::optional<std::string> JavaStringText(const JavaValue& value);
+[[nodiscard]] std::optional<std::string> JavaStringText(const JavaValue& value);
 
 }  // namespace eng

@@ -74,7 +74,7 @@ struct Convert<T> {
         const lua_Number number = lua_tonumber(state, index);
         return std::floor(number) == number;
     }
-    static bool TryGet(lua_State* state, int index, T& out) {
+    [[nodiscard]] static bool TryGet(lua_State* state, int index, T& out) {
         if (lua_type(state, index) != LUA_TNUMBER) return false;
         int isInteger = 0;
         const lua_Integer integer = lua_tointegerx(state, index, &isInteger);
@@ -100,7 +100,7 @@ template <class T>
     requires std::is_floating_point_v<T>
 struct Convert<T> {
     static bool Is(lua_State* state, int index) { return lua_type(state, index) == LUA_TNUMBER; }
-    static bool TryGet(lua_State* state, int index, T& out) {
+    [[nodiscard]] static bool TryGet(lua_State* state, int index, T& out) {
         if (lua_type(state, index) != LUA_TNUMBER) return false;
         out = static_cast<T>(lua_tonumber(state, index));
         return true;
@@ -181,7 +181,7 @@ struct Convert<T*> {
         return info && BindingRegistry::ToPointer(state, index, *info) != nullptr;
     }
     // Is and Get in one look at the value: the path of every call with an object argument.
-    static bool TryGet(lua_State* state, int index, T*& out) {
+    [[nodiscard]] static bool TryGet(lua_State* state, int index, T*& out) {
         if (lua_isnil(state, index)) {
             out = nullptr;
             return true;
@@ -330,7 +330,7 @@ struct Param {
         }
     }
     // Reads the argument if it fits (false, leaving `out` as it was, when it does not).
-    static bool TryGet(lua_State* state, int index, Stored& out) {
+    [[nodiscard]] static bool TryGet(lua_State* state, int index, Stored& out) {
         if constexpr (kByReference) {
             return !lua_isnil(state, index) && Convert<Bare*>::TryGet(state, index, out);
         } else if constexpr (requires { Convert<Bare>::TryGet(state, index, out); }) {

@@ -98,7 +98,8 @@ public:
     ResourceWebRequester* DownloadAssetFileAsync(const std::string& filePath, bool ab = false);
     ResourceWebRequester* DownloadAssetBundleAsync(const std::string& filePath);
     ResourceWebRequester* DownloadWebResourceAsync(const std::string& url, int timeout = 0);
-    bool MapAssetPath(std::string_view assetPath, std::string& assetbundleName, std::string& assetName) const;
+    [[nodiscard]] bool MapAssetPath(std::string_view assetPath, std::string& assetbundleName,
+                                    std::string& assetName) const;
 
     // ----- unloading -----
     bool UnloadAssetBundle(const std::string& assetbundleName, bool unloadResident, bool unloadAllLoadedObjects,

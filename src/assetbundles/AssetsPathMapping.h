@@ -28,7 +28,8 @@ public:
     void Initialize(std::string_view content);
 
     // Both outputs are cleared first; true with the bundle and package path for a known package path.
-    bool MapAssetPath(std::string_view assetPath, std::string& assetbundleName, std::string& assetName) const;
+    [[nodiscard]] bool MapAssetPath(std::string_view assetPath, std::string& assetbundleName,
+                                    std::string& assetName) const;
     // The package paths of the bundle's assets in map order; empty for a bundle the map does not list.
     const std::vector<std::string>& GetAllAssetNames(std::string_view assetbundleName) const;
     // Empty for an unknown asset.
