@@ -9,7 +9,7 @@
 
 #include "app/gamehost/DataFolder.h"
 #include "app/gamehost/MainJobMonitor.h"
-#include "engine/assets/FileIo.h"
+#include "engine/core/FileIo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/crash/CrashAgent.h"

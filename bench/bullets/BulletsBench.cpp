@@ -140,7 +140,7 @@ void BM_BattleFrameWithScriptListeners(benchmark::State& state) {
     Battle battle;
     eng::bind::LuaEnv env(luaL_newstate());
     eng::bind::ScriptBindings::ApplyAll(env.Bindings());
-    env.DoString("hits = 0; function OnHit(info) hits = hits + 1 end", "=bench");
+    (void)env.DoString("hits = 0; function OnHit(info) hits = hits + 1 end", "=bench");
     lua_getglobal(env.State(), "OnHit");
     const eng::bind::FunctionRef onHit(env.State(), -1);
     lua_pop(env.State(), 1);

@@ -74,10 +74,11 @@ public:
     static constexpr int kAnyState = -1;
 
     // Everything is checked; the error names `source` and the place ("states[1].events[0]: ...").
-    static std::optional<AnimatorController> Parse(std::string_view text, std::string_view source, std::string& error);
+    [[nodiscard]] static std::optional<AnimatorController> Parse(std::string_view text, std::string_view source,
+                                                                 std::string& error);
     // The same from JSON already parsed (a controller written inside a template).
-    static std::optional<AnimatorController> Read(const nlohmann::json& json, std::string_view source,
-                                                  std::string& error);
+    [[nodiscard]] static std::optional<AnimatorController> Read(const nlohmann::json& json, std::string_view source,
+                                                                std::string& error);
 
     const std::vector<AnimatorParameter>& Parameters() const { return parameters_; }
     const std::vector<AnimatorState>& States() const { return states_; }
@@ -100,6 +101,6 @@ private:
 };
 
 // Template fields: a controller written in place.
-bool FromJson(const nlohmann::json& value, AnimatorController& out, std::string& error);
+[[nodiscard]] bool FromJson(const nlohmann::json& value, AnimatorController& out, std::string& error);
 
 }  // namespace eng

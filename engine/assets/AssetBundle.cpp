@@ -2,7 +2,7 @@
 
 #include "engine/assets/BundleFormat.h"
 #include "engine/assets/BundleReader.h"
-#include "engine/assets/ErrorText.h"
+#include "engine/core/ErrorText.h"
 #include "engine/assets/ManifestAsset.h"
 #include "engine/assets/MaterialAsset.h"
 #include "engine/assets/TemplateAsset.h"

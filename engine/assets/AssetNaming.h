@@ -7,8 +7,6 @@
 
 namespace eng {
 
-bool IsValidUtf8(std::string_view text);
-
 // Empty when `name` is a usable asset or bundle name, else what is wrong with it ("contains '..'").
 // A usable name is non-empty UTF-8 without control characters, backslashes, ".." or a leading "/", so that it
 // can never address anything outside the folder it is resolved in.

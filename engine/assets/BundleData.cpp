@@ -1,11 +1,11 @@
 #include "engine/assets/BundleData.h"
 
+#include "engine/assert/Assert.h"
 #include "engine/assets/AssetNaming.h"
-#include "engine/assets/ErrorText.h"
+#include "engine/core/ErrorText.h"
 
 #include <lz4.h>
 
-#include <cassert>
 #include <utility>
 
 namespace eng {
@@ -28,8 +28,8 @@ const BundleEntry* BundleData::Find(std::string_view name, std::string_view type
 }
 
 std::optional<std::string> BundleData::Read(const BundleEntry& entry, std::string* error) const {
-    assert(entry.index < entries_.size() && &entries_[entry.index] == &entry &&
-           "BundleData::Read takes a reference into this bundle's Entries() or a Find() result, not a copy");
+    ENG_ASSERT(entry.index < entries_.size() && &entries_[entry.index] == &entry,
+               "BundleData::Read takes a reference into this bundle's Entries() or a Find() result, not a copy");
     std::string bytes(entry.uncompressedSize, '\0');
     if (entry.uncompressedSize == 0) return bytes;
     // The reader checked offset and sizes against the file and the size cap, so these casts and reads stay in range.

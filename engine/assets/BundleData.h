@@ -36,7 +36,7 @@ public:
 
     // Decompresses one entry. `entry` must come from this bundle's Entries() or Find(). Nullopt with an error naming
     // the bundle and the entry when the data is damaged.
-    std::optional<std::string> Read(const BundleEntry& entry, std::string* error) const;
+    [[nodiscard]] std::optional<std::string> Read(const BundleEntry& entry, std::string* error) const;
 
 private:
     friend class BundleReader;

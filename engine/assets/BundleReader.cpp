@@ -2,8 +2,8 @@
 
 #include "engine/assets/AssetNaming.h"
 #include "engine/assets/BundleFormat.h"
-#include "engine/assets/ErrorText.h"
-#include "engine/assets/FileIo.h"
+#include "engine/core/ErrorText.h"
+#include "engine/core/FileIo.h"
 #include "engine/assets/LittleEndian.h"
 
 #include <lz4.h>

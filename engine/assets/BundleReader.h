@@ -15,13 +15,14 @@ class BundleReader {
 public:
     // Copies `bytes` into the result. `bundleName` names the bundle in error texts, which look like
     // "bundle 'x': entry 3 'a/b.png' data extends past end of file (offset 120, size 4000, file 2000)".
-    static std::optional<BundleData> Parse(std::string_view bytes, std::string* error,
-                                           std::string_view bundleName = "(memory)");
+    [[nodiscard]] static std::optional<BundleData> Parse(std::string_view bytes, std::string* error,
+                                                         std::string_view bundleName = "(memory)");
     // Reads the whole file and parses it; error texts name the file by its path.
-    static std::optional<BundleData> LoadFromFile(const std::filesystem::path& path, std::string* error);
+    [[nodiscard]] static std::optional<BundleData> LoadFromFile(const std::filesystem::path& path, std::string* error);
 
 private:
-    static std::optional<BundleData> ParseOwned(std::string bytes, std::string bundleName, std::string* error);
+    [[nodiscard]] static std::optional<BundleData> ParseOwned(std::string bytes, std::string bundleName,
+                                                              std::string* error);
 };
 
 }  // namespace eng

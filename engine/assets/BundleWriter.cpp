@@ -1,14 +1,14 @@
 #include "engine/assets/BundleWriter.h"
 
+#include "engine/assert/Assert.h"
 #include "engine/assets/AssetNaming.h"
 #include "engine/assets/BundleFormat.h"
-#include "engine/assets/ErrorText.h"
-#include "engine/assets/FileIo.h"
+#include "engine/core/ErrorText.h"
+#include "engine/core/FileIo.h"
 #include "engine/assets/LittleEndian.h"
 
 #include <lz4.h>
 
-#include <cassert>
 #include <limits>
 
 namespace eng {
@@ -25,7 +25,7 @@ std::string Compress(std::string_view bytes) {
     std::string compressed(static_cast<std::size_t>(LZ4_compressBound(inputSize)), '\0');
     const int written =
         LZ4_compress_default(bytes.data(), compressed.data(), inputSize, static_cast<int>(compressed.size()));
-    assert(written > 0 && "LZ4_compress_default failed with a buffer of LZ4_compressBound bytes");
+    ENG_ASSERT(written > 0, "LZ4_compress_default failed with a buffer of LZ4_compressBound bytes");
     compressed.resize(static_cast<std::size_t>(written));
     return compressed;
 }

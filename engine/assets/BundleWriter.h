@@ -15,14 +15,15 @@ public:
     // Adds one asset. Fails with an error (and adds nothing) when the name is unusable (see AssetNameProblem) or
     // already taken (names are unique ignoring ASCII case, since lookups ignore it), the type tag is unusable, or
     // the bytes exceed the entry size limit of the format.
-    bool AddEntry(std::string_view name, std::string_view type, std::string_view bytes, std::string* error = nullptr);
+    [[nodiscard]] bool AddEntry(std::string_view name, std::string_view type, std::string_view bytes,
+                                std::string* error = nullptr);
 
     std::size_t EntryCount() const { return entries_.size(); }
 
     // The complete bundle file.
     std::string Serialize() const;
     // Writes Serialize() to `path` atomically: readers see the old file or the whole new one.
-    bool WriteToFile(const std::filesystem::path& path, std::string* error) const;
+    [[nodiscard]] bool WriteToFile(const std::filesystem::path& path, std::string* error) const;
 
 private:
     struct PendingEntry {

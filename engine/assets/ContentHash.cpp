@@ -1,10 +1,10 @@
 #include "engine/assets/ContentHash.h"
 
-#include "engine/assets/FileIo.h"
+#include "engine/assert/Assert.h"
+#include "engine/core/FileIo.h"
 
 #include <xxhash.h>
 
-#include <cassert>
 #include <memory>
 
 namespace eng {
@@ -47,7 +47,7 @@ ContentHash ContentHash::OfBytes(std::string_view bytes) {
 
 std::optional<ContentHash> ContentHash::OfFile(const std::filesystem::path& path, std::string* error) {
     const std::unique_ptr<XXH3_state_t, StateDeleter> state(XXH3_createState());
-    assert(state != nullptr && "out of memory creating a hash state");
+    ENG_ASSERT(state != nullptr, "out of memory creating a hash state");
     XXH3_128bits_reset(state.get());
     const auto update = [&](std::string_view piece) { XXH3_128bits_update(state.get(), piece.data(), piece.size()); };
     if (!ReadFileInPieces(path, update, error)) return std::nullopt;

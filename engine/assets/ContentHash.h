@@ -18,9 +18,9 @@ public:
 
     static ContentHash OfBytes(std::string_view bytes);
     // Streams the file, so a bundle of any size is hashed in constant memory. Nullopt with an error naming the file.
-    static std::optional<ContentHash> OfFile(const std::filesystem::path& path, std::string* error);
+    [[nodiscard]] static std::optional<ContentHash> OfFile(const std::filesystem::path& path, std::string* error);
     // Accepts exactly 32 hex digits (either case), the form ToHex writes.
-    static std::optional<ContentHash> FromHex(std::string_view hex);
+    [[nodiscard]] static std::optional<ContentHash> FromHex(std::string_view hex);
 
     // 32 lower-case hex digits, high half first: the same text as `xxhsum -H2` prints for the file.
     std::string ToHex() const;

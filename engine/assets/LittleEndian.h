@@ -24,7 +24,7 @@ public:
     explicit ByteCursor(std::string_view bytes) : bytes_(bytes) {}
 
     template <typename T>
-    bool Read(T& value) {
+    [[nodiscard]] bool Read(T& value) {
         static_assert(std::is_unsigned_v<T>, "decode sizes and counts as unsigned integers");
         if (Remaining() < sizeof(T)) return false;
         T result = 0;
@@ -36,7 +36,7 @@ public:
         return true;
     }
 
-    bool ReadBytes(std::size_t count, std::string_view& out) {
+    [[nodiscard]] bool ReadBytes(std::size_t count, std::string_view& out) {
         if (Remaining() < count) return false;
         out = bytes_.substr(position_, count);
         position_ += count;

@@ -1,15 +1,15 @@
 #include "engine/assets/ManifestCatalogue.h"
 
+#include "engine/assert/Assert.h"
 #include "engine/assets/AssetNaming.h"
 #include "engine/assets/BundleData.h"
 #include "engine/assets/BundleFormat.h"
 #include "engine/assets/BundleWriter.h"
-#include "engine/assets/ErrorText.h"
+#include "engine/core/ErrorText.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cassert>
 #include <limits>
 #include <set>
 #include <utility>
@@ -319,7 +319,7 @@ const std::vector<std::string>& ManifestCatalogue::GetDirectDependencies(std::st
 }
 
 std::vector<std::string> ManifestCatalogue::GetAllDependencies(std::string_view name) const {
-    assert(dependenciesComputed_ && "call ComputeAllDependencies() after the last AddBundle()");
+    ENG_ASSERT(dependenciesComputed_, "call ComputeAllDependencies() after the last AddBundle()");
     std::vector<std::string> names;
     if (const Record* record = FindRecord(name)) {
         for (std::uint32_t index : record->allDependencies) names.push_back(bundles_[index].bundle.name);
@@ -328,7 +328,7 @@ std::vector<std::string> ManifestCatalogue::GetAllDependencies(std::string_view 
 }
 
 std::string ManifestCatalogue::Serialize() const {
-    assert(dependenciesComputed_ && "call ComputeAllDependencies() after the last AddBundle()");
+    ENG_ASSERT(dependenciesComputed_, "call ComputeAllDependencies() after the last AddBundle()");
     Json bundles = Json::array();
     for (const Record& record : bundles_) {
         bundles.push_back({{"name", record.bundle.name},

@@ -33,13 +33,13 @@ public:
     // Adds a bundle. Fails with an error (and adds nothing) when a name is unusable (see AssetNameProblem), the
     // bundle is already in the catalogue or lists a dependency twice. Dependencies may name bundles added later;
     // ComputeAllDependencies checks them. Adding invalidates the computed dependencies.
-    bool AddBundle(CatalogueBundle bundle, std::string* error = nullptr);
-    bool AddBundle(std::string_view name, ContentHash hash, std::vector<std::string> directDependencies,
-                   std::string* error = nullptr);
+    [[nodiscard]] bool AddBundle(CatalogueBundle bundle, std::string* error = nullptr);
+    [[nodiscard]] bool AddBundle(std::string_view name, ContentHash hash, std::vector<std::string> directDependencies,
+                                 std::string* error = nullptr);
 
     // Computes every bundle's dependencies, direct and indirect. Fails with an error naming the bundles when a
     // dependency names no bundle of the catalogue or the dependencies form a cycle.
-    bool ComputeAllDependencies(std::string* error = nullptr);
+    [[nodiscard]] bool ComputeAllDependencies(std::string* error = nullptr);
     bool HasAllDependencies() const { return dependenciesComputed_; }
 
     std::size_t BundleCount() const { return bundles_.size(); }
@@ -61,12 +61,12 @@ public:
     // Parses and checks catalogue JSON from outside: every field's type, names, hashes of 32 hex digits, that
     // dependencies name bundles of the catalogue without a cycle, and that each stored list of all dependencies is
     // exactly what its direct dependencies imply.
-    static std::optional<ManifestCatalogue> Parse(std::string_view jsonText, std::string* error);
+    [[nodiscard]] static std::optional<ManifestCatalogue> Parse(std::string_view jsonText, std::string* error);
 
     // Stores the catalogue in `writer` as kManifestAssetName; needs HasAllDependencies().
-    bool AddToBundle(BundleWriter& writer, std::string* error = nullptr) const;
+    [[nodiscard]] bool AddToBundle(BundleWriter& writer, std::string* error = nullptr) const;
     // Reads the catalogue out of a manifest bundle.
-    static std::optional<ManifestCatalogue> LoadFromBundle(const BundleData& bundle, std::string* error);
+    [[nodiscard]] static std::optional<ManifestCatalogue> LoadFromBundle(const BundleData& bundle, std::string* error);
 
 private:
     struct Record {

@@ -1,7 +1,7 @@
 #include "engine/assets/TemplateAsset.h"
 
 #include "engine/assets/BundleFormat.h"
-#include "engine/assets/ErrorText.h"
+#include "engine/core/ErrorText.h"
 
 namespace eng {
 

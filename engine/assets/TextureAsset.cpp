@@ -1,7 +1,7 @@
 #include "engine/assets/TextureAsset.h"
 
 #include "engine/assets/BundleFormat.h"
-#include "engine/assets/ErrorText.h"
+#include "engine/core/ErrorText.h"
 
 #include <stb_image.h>
 

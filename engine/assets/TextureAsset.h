@@ -20,7 +20,7 @@ public:
     static std::shared_ptr<TextureAsset> Decode(std::string name, std::string_view encoded, std::string* error);
     // Whether `encoded` is an image Decode accepts, from its header and chunk lengths, before anything is
     // decoded: the bundler checks textures this way, and Decode does before it lets the decoder allocate.
-    static bool Check(std::string_view encoded, int* width, int* height, std::string* error);
+    [[nodiscard]] static bool Check(std::string_view encoded, int* width, int* height, std::string* error);
 
     std::string_view TypeTag() const override;
     int Width() const { return width_; }

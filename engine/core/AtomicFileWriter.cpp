@@ -1,14 +1,30 @@
 #include "engine/core/AtomicFileWriter.h"
 
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/ErrorText.h"
+
 namespace eng {
+namespace {
+
+// Makes the rename itself durable; a folder that cannot be synced is no reason to fail the write.
+void SyncParentFolder(const std::filesystem::path& path) {
+    std::filesystem::path parent = path.parent_path();
+    if (parent.empty()) parent = ".";
+    const int folder = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    ::fsync(folder);
+    ::close(folder);
+}
+
+}  // namespace
 
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 
@@ -16,21 +32,21 @@ bool AtomicFileWriter::Open(const std::filesystem::path& target) {
     Discard();
     error_.clear();
     target_ = target;
-    // mkstemp picks a name no other writer uses, so two downloads of the same file cannot mix their bytes.
-    std::string pattern = target.string() + ".part-XXXXXX";
-    fd_ = mkstemp(pattern.data());
-    if (fd_ < 0) return Fail("Cannot create a temporary file for", errno);
+    // mkstemp picks a name no other writer uses, so two writers of the same file cannot mix their bytes.
+    std::string pattern = target.string() + kAtomicWriteInfix + "XXXXXX";
+    fd_ = ::mkstemp(pattern.data());
+    if (fd_ < 0) return Fail("cannot create a temporary file beside", errno);
     temp_ = pattern;
-    // mkstemp makes the file private to its owner; a downloaded file is ordinary content.
-    fchmod(fd_, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+    // mkstemp makes the file private to its owner; a written file is ordinary content.
+    ::fchmod(fd_, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
     return true;
 }
 
 bool AtomicFileWriter::Write(const char* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t written = write(fd_, data, size);
+        const ssize_t written = ::write(fd_, data, size);
         if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return Fail("Cannot write", errno);
+        if (written < 0) return Fail("cannot write", errno);
         data += written;
         size -= static_cast<std::size_t>(written);
     }
@@ -39,27 +55,27 @@ bool AtomicFileWriter::Write(const char* data, std::size_t size) {
 
 bool AtomicFileWriter::Commit() {
     // Without the sync a crash right after the rename could leave an empty file under the final name.
-    if (fsync(fd_) != 0) return Fail("Cannot flush", errno);
-    const int fd = fd_;
-    fd_ = -1;
-    if (close(fd) != 0) return Fail("Cannot close", errno);
-    if (std::rename(temp_.c_str(), target_.c_str()) != 0) return Fail("Cannot rename the download to", errno);
+    if (::fsync(fd_) != 0) return Fail("cannot flush", errno);
+    // A failing close can report a delayed write error.
+    if (::close(std::exchange(fd_, -1)) != 0) return Fail("cannot write", errno);
+    if (std::rename(temp_.c_str(), target_.c_str()) != 0) return Fail("cannot replace", errno);
     temp_.clear();
+    SyncParentFolder(target_);
     return true;
 }
 
 void AtomicFileWriter::Discard() { CloseAndRemoveTemp(); }
 
 bool AtomicFileWriter::Fail(const std::string& action, int errorNumber) {
-    error_ = action + " " + target_.string() + ": " + std::strerror(errorNumber);
+    error_ = action + " " + Quoted(target_.string()) + ": " + std::strerror(errorNumber);
     CloseAndRemoveTemp();
     return false;
 }
 
 void AtomicFileWriter::CloseAndRemoveTemp() {
-    if (fd_ >= 0) close(fd_);
+    if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!temp_.empty()) unlink(temp_.c_str());
+    if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
 }
 

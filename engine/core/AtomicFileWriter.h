@@ -6,8 +6,12 @@
 
 namespace eng {
 
-// Writes a file so that readers only ever see the old content or the complete new one: data goes to a
-// temporary file beside the target, which replaces the target on Commit and is removed otherwise.
+// Part of every temporary file's name ("<target>.tmp.XXXXXX"), for tests that check none is left behind.
+inline constexpr const char* kAtomicWriteInfix = ".tmp.";
+
+// Writes a file so that readers, and a restart after a crash, only ever see the old content or the complete new
+// one: data goes to a temporary file beside the target, which is flushed to disk and renamed over the target on
+// Commit, and removed otherwise. Every file the engine and the game put into place goes through here.
 class AtomicFileWriter {
 public:
     AtomicFileWriter() = default;
@@ -16,13 +20,14 @@ public:
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
     // Creates the temporary file; false (see Error) if the target's folder does not allow it.
-    bool Open(const std::filesystem::path& target);
+    [[nodiscard]] bool Open(const std::filesystem::path& target);
     bool IsOpen() const { return fd_ >= 0; }
-    bool Write(const char* data, std::size_t size);
-    // Flushes to disk and renames into place; on failure the temporary file is removed.
-    bool Commit();
+    [[nodiscard]] bool Write(const char* data, std::size_t size);
+    // Flushes to disk and renames into place; on failure the temporary file is removed and the target is as it was.
+    [[nodiscard]] bool Commit();
     // Drops what was written; the target stays as it was.
     void Discard();
+    // What failed, naming the target and the system's reason.
     const std::string& Error() const { return error_; }
 
 private:

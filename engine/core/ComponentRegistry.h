@@ -47,8 +47,9 @@ public:
                                        return FromJson(value, probe, error);
                                    },
                                    [member](Component& component, const nlohmann::json& value) {
+                                       // The probe above has checked the value.
                                        std::string ignored;
-                                       FromJson(value, static_cast<T&>(component).*member, ignored);
+                                       (void)FromJson(value, static_cast<T&>(component).*member, ignored);
                                    }};
             return *this;
         }
@@ -62,7 +63,7 @@ public:
                                    [setter](Component& component, const nlohmann::json& value) {
                                        V converted{};
                                        std::string ignored;
-                                       FromJson(value, converted, ignored);
+                                       (void)FromJson(value, converted, ignored);
                                        setter(static_cast<T&>(component), converted);
                                    }};
             return *this;

@@ -1,10 +1,10 @@
 #include "engine/core/Engine.h"
 
-#include <cassert>
 #include <chrono>
 #include <thread>
 #include <unordered_set>
 
+#include "engine/assert/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -21,7 +21,7 @@ Engine::Engine(EngineSettings settings)
       clock_(config_.clockMode),
       routines_(clock_),
       resources_(config_.dataPath + "/resources") {
-    assert(!g_engine && "only one Engine may exist at a time: destroy the previous one first");
+    ENG_ASSERT(!g_engine, "only one Engine may exist at a time: destroy the previous one first");
     g_engine = this;
     application_.SetDataPath(config_.dataPath);
     application_.SetPersistentDataPath(config_.persistentDataPath);
@@ -43,7 +43,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Get() {
-    assert(g_engine && "no Engine exists: create an eng::Engine before using scene objects");
+    ENG_ASSERT(g_engine, "no Engine exists: create an eng::Engine before using scene objects");
     return *g_engine;
 }
 

@@ -16,22 +16,22 @@ namespace eng {
 
 // Reading typed values out of template JSON. Each returns false with a short description of what was
 // expected ("3 numbers", "a string") when the value does not fit.
-bool FromJson(const nlohmann::json& value, bool& out, std::string& error);
-bool FromJson(const nlohmann::json& value, int& out, std::string& error);
-bool FromJson(const nlohmann::json& value, float& out, std::string& error);
-bool FromJson(const nlohmann::json& value, std::string& out, std::string& error);
-bool FromJson(const nlohmann::json& value, Vector2& out, std::string& error);
-bool FromJson(const nlohmann::json& value, Vector3& out, std::string& error);
-bool FromJson(const nlohmann::json& value, Vector4& out, std::string& error);
-bool FromJson(const nlohmann::json& value, Color& out, std::string& error);
+[[nodiscard]] bool FromJson(const nlohmann::json& value, bool& out, std::string& error);
+[[nodiscard]] bool FromJson(const nlohmann::json& value, int& out, std::string& error);
+[[nodiscard]] bool FromJson(const nlohmann::json& value, float& out, std::string& error);
+[[nodiscard]] bool FromJson(const nlohmann::json& value, std::string& out, std::string& error);
+[[nodiscard]] bool FromJson(const nlohmann::json& value, Vector2& out, std::string& error);
+[[nodiscard]] bool FromJson(const nlohmann::json& value, Vector3& out, std::string& error);
+[[nodiscard]] bool FromJson(const nlohmann::json& value, Vector4& out, std::string& error);
+[[nodiscard]] bool FromJson(const nlohmann::json& value, Color& out, std::string& error);
 // [x, y, z] Euler angles in degrees, or [x, y, z, w].
-bool FromJson(const nlohmann::json& value, Quaternion& out, std::string& error);
+[[nodiscard]] bool FromJson(const nlohmann::json& value, Quaternion& out, std::string& error);
 // A list of keys, each [time, value] (flat tangents) or [time, value, inTangent, outTangent], at distinct
 // times; or {"keys": [...], "preWrap": ..., "postWrap": ...} with "clamp" (the default), "loop" or "pingPong".
-bool FromJson(const nlohmann::json& value, AnimationCurve& out, std::string& error);
+[[nodiscard]] bool FromJson(const nlohmann::json& value, AnimationCurve& out, std::string& error);
 
 template <class T>
-bool FromJson(const nlohmann::json& value, std::vector<T>& out, std::string& error) {
+[[nodiscard]] bool FromJson(const nlohmann::json& value, std::vector<T>& out, std::string& error) {
     if (!value.is_array()) {
         error = "expected an array";
         return false;

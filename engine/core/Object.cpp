@@ -1,7 +1,8 @@
 #include "engine/core/Object.h"
 
-#include <cassert>
 #include <vector>
+
+#include "engine/assert/Assert.h"
 
 namespace eng {
 
@@ -42,8 +43,9 @@ Object::Object() {
 
 Object::~Object() {
     ObjectTable& table = Table();
+    ENG_ASSERT(id_.index < table.slots.size() && table.slots[id_.index].object == this,
+               "object table corrupted: an Object was destroyed twice");
     Slot& slot = table.slots[id_.index];
-    assert(slot.object == this && "object table corrupted: an Object was destroyed twice");
     slot.object = nullptr;
     ++slot.generation;
     table.freeSlots.push_back(id_.index);

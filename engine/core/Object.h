@@ -4,6 +4,8 @@
 #include <functional>
 #include <type_traits>
 
+#include "engine/assert/Assert.h"
+
 namespace eng {
 
 // A handle's identity: a slot of the object table and the generation the slot had when the handle was made.
@@ -48,8 +50,9 @@ public:
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return static_cast<T*>(Object::Lookup(id_)); }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // The object itself; it must be alive (test the Ref first when it may not be).
+    T* operator->() const { return Live(); }
+    T& operator*() const { return *Live(); }
     explicit operator bool() const { return Object::Lookup(id_) != nullptr; }
     ObjectId Id() const { return id_; }
 
@@ -62,6 +65,13 @@ public:
     bool operator==(std::nullptr_t) const { return !*this; }
 
 private:
+    T* Live() const {
+        T* object = Get();
+        ENG_ASSERT(object != nullptr,
+                   "Ref: the object was destroyed (or the Ref is null); test the Ref (if (ref)) before using it");
+        return object;
+    }
+
     ObjectId id_;
 };
 

@@ -1,8 +1,8 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/assert/Assert.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -44,12 +44,12 @@ bool Routine::promise_type::WaitAwaiter::await_ready() {
 }
 
 void Routine::promise_type::WaitAwaiter::await_suspend(std::coroutine_handle<>) {
-    assert(promise->state && "a Routine must be started with StartRoutine before it can wait");
+    ENG_ASSERT(promise->state, "a Routine must be started with StartRoutine before it can wait");
     promise->state->wait = std::move(wait);
 }
 
 bool Routine::promise_type::ChildAwaiter::await_suspend(std::coroutine_handle<>) {
-    assert(promise->state && "a Routine must be started with StartRoutine before it can wait");
+    ENG_ASSERT(promise->state, "a Routine must be started with StartRoutine before it can wait");
     if (!child) return false;
     RoutineScheduler& scheduler = Engine::Get().Routines();
     RoutineState& childState = scheduler.StartChild(child, *promise->state);
@@ -115,8 +115,13 @@ bool RoutineScheduler::IsFinished(const RoutineState& state) const { return !sta
 bool RoutineScheduler::OwnerGone(const RoutineState& state) const { return state.hasOwner && !state.owner; }
 
 void RoutineScheduler::Resume(RoutineState& state) {
+    ENG_ASSERT(!state.running, "a routine was resumed while it runs: step the frame loop and resume routines from "
+                               "outside of every routine, never from inside one");
+    ENG_ASSERT(state.handle && !state.handle.done(), "a finished routine was resumed");
     state.wait = {};
+    state.running = true;
     state.handle.resume();
+    state.running = false;
     Routine::promise_type& promise = state.handle.promise();
     if (promise.failure) {
         try {

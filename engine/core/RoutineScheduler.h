@@ -24,6 +24,7 @@ struct RoutineState {
     RoutineWait wait;
     RoutineState* parent = nullptr;  // the routine that awaits this one, if any
     bool stopped = false;
+    bool running = false;  // inside its resume
 };
 
 // Runs the routines of one engine. The frame loop calls ResumeFramePass after the frame steps and

@@ -1,8 +1,8 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/assert/Assert.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -30,7 +30,7 @@ bool SceneObject::SetLayer(int layer) {
 // ----- components -----
 
 void SceneObject::Attach(std::unique_ptr<Component> component, std::uint32_t steps) {
-    assert(!component->owner_ && "a component can be attached once");
+    ENG_ASSERT(!component->owner_, "a component can be attached once");
     Component& attached = *component;
     attached.owner_ = this;
     attached.steps_ = steps;

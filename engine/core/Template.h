@@ -28,8 +28,8 @@ class Transform;
 class Template {
 public:
     // `source` names the template in errors ("ui/prefabs/view/ui_launch.prefab").
-    static std::optional<Template> Parse(std::string_view json, std::string source, std::string& error);
-    static std::optional<Template> LoadFile(const std::string& path, std::string& error);
+    [[nodiscard]] static std::optional<Template> Parse(std::string_view json, std::string source, std::string& error);
+    [[nodiscard]] static std::optional<Template> LoadFile(const std::string& path, std::string& error);
 
     const std::string& Source() const { return source_; }
     // The scene name of a scene template, or "".

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cmath>
+
+#include "engine/assert/Assert.h"
 
 namespace eng {
 namespace {
@@ -27,7 +28,7 @@ int GlyphIndex(char c) {
 
 DebugCanvas::DebugCanvas(int width, int height, Color background)
     : width_(width), height_(height), pixels_(std::size_t(width) * std::size_t(height) * 4) {
-    assert(width > 0 && height > 0 && "DebugCanvas: give a picture size of at least 1 x 1 pixel");
+    ENG_ASSERT(width > 0 && height > 0, "DebugCanvas: give a picture size of at least 1 x 1 pixel");
     for (std::size_t i = 0; i < pixels_.size(); i += 4) {
         pixels_[i] = ToByte(background.r);
         pixels_[i + 1] = ToByte(background.g);

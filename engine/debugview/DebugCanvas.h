@@ -33,7 +33,7 @@ public:
     void DrawText(Vector2 topLeft, std::string_view text, Color color, int scale = 2);
 
     // False with a message naming the file when it cannot be written.
-    bool WritePng(const std::string& path, std::string& error) const;
+    [[nodiscard]] bool WritePng(const std::string& path, std::string& error) const;
 
 private:
     void Blend(int x, int y, Color color);

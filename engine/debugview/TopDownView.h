@@ -52,8 +52,8 @@ class TopDownView {
 public:
     static DebugCanvas Render(Engine& engine, const DebugDrawing& drawing, const TopDownViewOptions& options = {});
     // False with a message naming the file when the picture cannot be written.
-    static bool WritePng(Engine& engine, const DebugDrawing& drawing, const std::string& path, std::string& error,
-                         const TopDownViewOptions& options = {});
+    [[nodiscard]] static bool WritePng(Engine& engine, const DebugDrawing& drawing, const std::string& path,
+                                       std::string& error, const TopDownViewOptions& options = {});
     // A colour of its own for each of the 32 layers.
     static Color LayerColor(int layer);
 };

@@ -1,8 +1,8 @@
 #include "engine/java/JavaBridge.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/assert/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,7 +17,7 @@ JavaBridge::~JavaBridge() = default;
 
 JavaBridge& JavaBridge::Get() {
     JavaBridge* bridge = Find();
-    assert(bridge && "no JavaBridge: add one at start-up with engine.AddSystem<eng::JavaBridge>()");
+    ENG_ASSERT(bridge, "no JavaBridge: add one at start-up with engine.AddSystem<eng::JavaBridge>()");
     return *bridge;
 }
 
@@ -96,7 +96,7 @@ std::size_t JavaBridge::PendingMessageCount() const {
 
 JavaBridge::ReceiverId JavaBridge::AddMessageReceiver(Component& component, std::string method,
                                                       MessageHandler handler) {
-    assert(IsMainThread() && "JavaBridge::AddMessageReceiver is for the main thread");
+    ENG_ASSERT(IsMainThread(), "JavaBridge::AddMessageReceiver is for the main thread");
     receivers_.push_back({nextReceiverId_, Ref<Component>(component), std::move(method),
                           std::make_shared<MessageHandler>(std::move(handler))});
     return nextReceiverId_++;

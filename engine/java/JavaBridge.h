@@ -62,10 +62,11 @@ public:
     JavaCallJournal& Journal() { return *journal_; }
 
     // ----- the game's side -----
-    JavaClassResult FindClass(std::string_view name, JavaThreadRule rule = JavaThreadRule::AnyThread) const;
+    [[nodiscard]] JavaClassResult FindClass(std::string_view name,
+                                            JavaThreadRule rule = JavaThreadRule::AnyThread) const;
     // A new instance made by the class's constructor with the arguments.
-    JavaObjectResult NewObject(std::string_view className, const JavaArgs& args = {},
-                               JavaThreadRule rule = JavaThreadRule::AnyThread);
+    [[nodiscard]] JavaObjectResult NewObject(std::string_view className, const JavaArgs& args = {},
+                                             JavaThreadRule rule = JavaThreadRule::AnyThread);
     // The running activity; null when the Java side has none.
     JavaObjectPtr CurrentActivity() const;
 

@@ -1,6 +1,6 @@
 #include "engine/java/JavaObject.h"
 
-#include <cassert>
+#include "engine/assert/Assert.h"
 
 namespace eng {
 
@@ -29,7 +29,7 @@ std::optional<JavaMethodId> JavaObject::FindMethod(std::string_view method, std:
 }
 
 JavaResult JavaObject::Call(const JavaMethodId& method, const JavaArgs& args) {
-    assert(method.owner == definition_.get() && "JavaObject::Call: the method id was found on another class");
+    ENG_ASSERT(method.owner == definition_.get(), "JavaObject::Call: the method id was found on another class");
     return Invoke(*method.method, args);
 }
 

@@ -34,7 +34,7 @@ public:
 
     JavaResult Call(std::string_view method, const JavaArgs& args = {});
     // Null when the class has no such method (a signature given at definition must then match).
-    std::optional<JavaMethodId> FindMethod(std::string_view method, std::string_view signature) const;
+    [[nodiscard]] std::optional<JavaMethodId> FindMethod(std::string_view method, std::string_view signature) const;
     JavaResult Call(const JavaMethodId& method, const JavaArgs& args = {});
 
     void Release();

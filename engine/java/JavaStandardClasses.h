@@ -19,7 +19,7 @@ class JavaBridge;
 void DefineStandardJavaClasses(JavaBridge& bridge);
 
 // The text of a String value: a text, or a java.lang.String object; nothing for other values.
-std::optional<std::string> JavaStringText(const JavaValue& value);
+[[nodiscard]] std::optional<std::string> JavaStringText(const JavaValue& value);
 
 // The entries of a java.util.HashMap value, as the Java side reads a map it is given; nothing for other values.
 std::optional<std::map<std::string, std::string>> JavaHashMapEntries(const JavaValue& value);

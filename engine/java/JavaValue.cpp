@@ -1,7 +1,6 @@
 #include "engine/java/JavaValue.h"
 
-#include <cassert>
-
+#include "engine/assert/Assert.h"
 #include "engine/java/JavaObject.h"
 #include "engine/java/JavaProxy.h"
 
@@ -39,7 +38,7 @@ std::string JavaValue::TypeName() const {
 }
 
 JavaResult JavaResult::Fail(std::string error) {
-    assert(!error.empty() && "JavaResult::Fail needs the exception text; an empty error means success");
+    ENG_ASSERT(!error.empty(), "JavaResult::Fail needs the exception text; an empty error means success");
     JavaResult result;
     result.error = std::move(error);
     return result;

@@ -1,10 +1,10 @@
 #include "engine/math/Matrix4x4.h"
 
-#include <cassert>
 #include <cmath>
 
 #include <glm/ext/matrix_clip_space.hpp>
 
+#include "engine/assert/Assert.h"
 #include "engine/math/GlmConversions.h"
 
 namespace eng {
@@ -40,16 +40,17 @@ Matrix4x4 Matrix4x4::TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
 }
 
 Matrix4x4 Matrix4x4::Perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane) {
-    assert(fovYDegrees > 0 && fovYDegrees < 180 && "Perspective: the vertical field of view must be in (0, 180) degrees");
-    assert(aspect > 0 && "Perspective: the aspect ratio (width / height) must be positive");
-    assert(nearPlane > 0 && nearPlane < farPlane && "Perspective: needs 0 < near plane < far plane");
+    ENG_ASSERT(fovYDegrees > 0 && fovYDegrees < 180,
+               "Perspective: the vertical field of view must be in (0, 180) degrees");
+    ENG_ASSERT(aspect > 0, "Perspective: the aspect ratio (width / height) must be positive");
+    ENG_ASSERT(nearPlane > 0 && nearPlane < farPlane, "Perspective: needs 0 < near plane < far plane");
     return FromGlm(glm::perspectiveLH_NO(fovYDegrees * kDeg2Rad, aspect, nearPlane, farPlane));
 }
 
 Matrix4x4 Matrix4x4::Orthographic(float left, float right, float bottom, float top, float nearPlane,
                                   float farPlane) {
-    assert(left != right && bottom != top && nearPlane != farPlane &&
-           "Orthographic: the view box must not be flat (left != right, bottom != top, near != far)");
+    ENG_ASSERT(left != right && bottom != top && nearPlane != farPlane,
+               "Orthographic: the view box must not be flat (left != right, bottom != top, near != far)");
     return FromGlm(glm::orthoLH_NO(left, right, bottom, top, nearPlane, farPlane));
 }
 

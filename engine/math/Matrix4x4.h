@@ -1,7 +1,6 @@
 #pragma once
 
-#include <cassert>
-
+#include "engine/assert/Assert.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
@@ -59,7 +58,7 @@ struct Matrix4x4 {
 
 private:
     static constexpr int Index(int row, int column) {
-        assert(row >= 0 && row < 4 && column >= 0 && column < 4 && "Matrix4x4 row and column must be 0..3");
+        ENG_ASSERT(row >= 0 && row < 4 && column >= 0 && column < 4, "Matrix4x4 row and column must be 0..3");
         return column * 4 + row;
     }
 };

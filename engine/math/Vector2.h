@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cassert>
 #include <cmath>
 
+#include "engine/assert/Assert.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/VectorAlgorithms.h"
 
@@ -23,11 +23,11 @@ struct Vector2 {
     Vector2 Normalized() const;
 
     constexpr float& operator[](int i) {
-        assert(i >= 0 && i < 2 && "Vector2 index must be 0 (x) or 1 (y)");
+        ENG_ASSERT(i >= 0 && i < 2, "Vector2 index must be 0 (x) or 1 (y)");
         return i == 0 ? x : y;
     }
     constexpr float operator[](int i) const {
-        assert(i >= 0 && i < 2 && "Vector2 index must be 0 (x) or 1 (y)");
+        ENG_ASSERT(i >= 0 && i < 2, "Vector2 index must be 0 (x) or 1 (y)");
         return i == 0 ? x : y;
     }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cassert>
 #include <cmath>
 
+#include "engine/assert/Assert.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/VectorAlgorithms.h"
@@ -28,11 +28,11 @@ struct Vector3 {
     Vector3 Normalized() const;
 
     constexpr float& operator[](int i) {
-        assert(i >= 0 && i < 3 && "Vector3 index must be 0 (x), 1 (y) or 2 (z)");
+        ENG_ASSERT(i >= 0 && i < 3, "Vector3 index must be 0 (x), 1 (y) or 2 (z)");
         return i == 0 ? x : i == 1 ? y : z;
     }
     constexpr float operator[](int i) const {
-        assert(i >= 0 && i < 3 && "Vector3 index must be 0 (x), 1 (y) or 2 (z)");
+        ENG_ASSERT(i >= 0 && i < 3, "Vector3 index must be 0 (x), 1 (y) or 2 (z)");
         return i == 0 ? x : i == 1 ? y : z;
     }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cassert>
 #include <cmath>
 
+#include "engine/assert/Assert.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/VectorAlgorithms.h"
 
@@ -18,11 +18,11 @@ struct Vector4 {
     Vector4 Normalized() const;
 
     constexpr float& operator[](int i) {
-        assert(i >= 0 && i < 4 && "Vector4 index must be 0 (x), 1 (y), 2 (z) or 3 (w)");
+        ENG_ASSERT(i >= 0 && i < 4, "Vector4 index must be 0 (x), 1 (y), 2 (z) or 3 (w)");
         return i == 0 ? x : i == 1 ? y : i == 2 ? z : w;
     }
     constexpr float operator[](int i) const {
-        assert(i >= 0 && i < 4 && "Vector4 index must be 0 (x), 1 (y), 2 (z) or 3 (w)");
+        ENG_ASSERT(i >= 0 && i < 4, "Vector4 index must be 0 (x), 1 (y), 2 (z) or 3 (w)");
         return i == 0 ? x : i == 1 ? y : i == 2 ? z : w;
     }
 

@@ -23,7 +23,7 @@ public:
 
     // Builds the nav mesh from the scene (NavMeshGeometry::FromScene) and makes it current; false (and the
     // reason) when nothing walkable was found. Agents re-place themselves on the new mesh.
-    bool BuildNavMesh(const NavMeshBuildSettings& settings, std::string& error);
+    [[nodiscard]] bool BuildNavMesh(const NavMeshBuildSettings& settings, std::string& error);
     void SetNavMesh(std::unique_ptr<NavMesh> navMesh);
     NavMesh* CurrentNavMesh() const { return navMesh_.get(); }
     // Bumped whenever the mesh is replaced or an obstacle changes, so agents know their corridors are stale.

@@ -26,9 +26,17 @@ Camera* Camera::Main() {
     return nullptr;
 }
 
-void Camera::SetFieldOfView(float degrees) { fieldOfView_ = std::clamp(degrees, kMinimumExtent, 179.0f); }
+void Camera::SetFieldOfView(float degrees) {
+    if (!std::isnan(degrees)) fieldOfView_ = std::clamp(degrees, kMinimumExtent, 179.0f);
+}
 
-void Camera::SetNearClipPlane(float distance) { nearClipPlane_ = std::max(distance, kMinimumExtent); }
+void Camera::SetNearClipPlane(float distance) {
+    if (!std::isnan(distance)) nearClipPlane_ = std::max(distance, kMinimumExtent);
+}
+
+void Camera::SetFarClipPlane(float distance) {
+    if (!std::isnan(distance)) farClipPlane_ = distance;
+}
 
 float Camera::Aspect() const {
     if (aspect_ > 0) return aspect_;

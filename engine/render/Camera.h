@@ -31,14 +31,15 @@ public:
     // The first enabled camera on an active object tagged "MainCamera", or null.
     static Camera* Main();
 
-    // Vertical field of view, degrees; kept within (0, 179].
+    // Vertical field of view, degrees; kept within (0, 179]. The three setters ignore a NaN (a script's 0/0), which
+    // would break the projection's contract.
     float FieldOfView() const { return fieldOfView_; }
     void SetFieldOfView(float degrees);
     // Kept above 0; the far plane is kept beyond the near plane when projecting.
     float NearClipPlane() const { return nearClipPlane_; }
     void SetNearClipPlane(float distance);
     float FarClipPlane() const { return farClipPlane_; }
-    void SetFarClipPlane(float distance) { farClipPlane_ = distance; }
+    void SetFarClipPlane(float distance);
     bool Orthographic() const { return orthographic_; }
     void SetOrthographic(bool orthographic) { orthographic_ = orthographic; }
     // Half the height of the orthographic view, in world units.

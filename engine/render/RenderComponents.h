@@ -18,6 +18,6 @@ class Material;
 void RegisterRenderComponents();
 
 // One "materials" entry (see above); false with a description of what was wrong.
-bool FromJson(const nlohmann::json& value, std::shared_ptr<Material>& out, std::string& error);
+[[nodiscard]] bool FromJson(const nlohmann::json& value, std::shared_ptr<Material>& out, std::string& error);
 
 }  // namespace eng

@@ -1,9 +1,9 @@
 #include "engine/script/BindingRegistry.h"
 
-#include <cassert>
 #include <cstddef>
 #include <new>
 
+#include "engine/assert/Assert.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/Operation.h"
 
@@ -132,7 +132,7 @@ void BindingRegistry::CreateObjectCache() {
 }
 
 ClassInfo& BindingRegistry::AddClass(std::string name, std::type_index type) {
-    assert(!byType_.contains(type) && "BindingRegistry::AddClass: a C++ type may be bound once per environment");
+    ENG_ASSERT(!byType_.contains(type), "BindingRegistry::AddClass: a C++ type may be bound once per environment");
     auto info = std::make_unique<ClassInfo>();
     info->name = std::move(name);
     info->type = type;
@@ -215,7 +215,8 @@ void BindingRegistry::PushPart(lua_State* state, const ClassInfo& info, void* po
 }
 
 void* BindingRegistry::PushOwned(lua_State* state, const ClassInfo& info) {
-    assert(info.size > 0 && "BindingRegistry::PushOwned: bind the class by value (ClassBuilder with a copyable type)");
+    ENG_ASSERT(info.size > 0,
+               "BindingRegistry::PushOwned: bind the class by value (ClassBuilder with a copyable type)");
     auto* block = static_cast<char*>(lua_newuserdata(state, kStorageOffset + info.size));
     void* storage = block + kStorageOffset;
     new (block) ObjectBox{ObjectBox::kMagic, &info, storage, {}, false, true, false, {}};

@@ -39,7 +39,7 @@ R CallFunction(const ScriptRef& function, const A&... args) {
 
 // The same for callers that handle the error themselves; results are dropped.
 template <class... A>
-std::optional<ScriptError> TryCall(const ScriptRef& function, const A&... args) {
+[[nodiscard]] std::optional<ScriptError> TryCall(const ScriptRef& function, const A&... args) {
     lua_State* state = function.State();
     if (!state) return std::nullopt;
     return ProtectedRun(state, [&](lua_State* L) {

@@ -2,7 +2,6 @@
 
 #include <lua.hpp>
 
-#include <cassert>
 #include <functional>
 #include <memory>
 #include <string>

@@ -102,7 +102,7 @@ struct Convert<T> {
         T value;
         return TryGet(state, index, value);
     }
-    static bool TryGet(lua_State* state, int index, T& out) {
+    [[nodiscard]] static bool TryGet(lua_State* state, int index, T& out) {
         if (lua_type(state, index) != LUA_TNUMBER) return false;
         int isInteger = 0;
         // Exact: gives an integer for integers and for floats with an integral value within 64 bits.
@@ -135,7 +135,7 @@ struct Convert<T> {
         T value;
         return TryGet(state, index, value);
     }
-    static bool TryGet(lua_State* state, int index, T& out) {
+    [[nodiscard]] static bool TryGet(lua_State* state, int index, T& out) {
         if (lua_type(state, index) != LUA_TNUMBER) return false;
         const lua_Number number = lua_tonumber(state, index);
         if (std::isfinite(number) && std::fabs(number) > static_cast<lua_Number>(std::numeric_limits<T>::max())) {
@@ -224,7 +224,7 @@ struct Convert<T*> {
         return info && BindingRegistry::ToPointer(state, index, *info) != nullptr;
     }
     // Is and Get in one look at the value: the path of every call with an object argument.
-    static bool TryGet(lua_State* state, int index, T*& out) {
+    [[nodiscard]] static bool TryGet(lua_State* state, int index, T*& out) {
         if (lua_isnil(state, index)) {
             out = nullptr;
             return true;
@@ -373,7 +373,7 @@ struct Param {
         }
     }
     // Reads the argument if it fits (false, leaving `out` as it was, when it does not).
-    static bool TryGet(lua_State* state, int index, Stored& out) {
+    [[nodiscard]] static bool TryGet(lua_State* state, int index, Stored& out) {
         if constexpr (kByReference) {
             return !lua_isnil(state, index) && Convert<Bare*>::TryGet(state, index, out);
         } else if constexpr (requires { Convert<Bare>::TryGet(state, index, out); }) {

@@ -1,8 +1,8 @@
 #include "engine/script/LuaEnv.h"
 
-#include <cassert>
 #include <cstring>
 
+#include "engine/assert/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/script/PatchSlot.h"
 
@@ -53,7 +53,7 @@ std::unique_ptr<LuaEnv> LuaEnv::Create() {
 }
 
 LuaEnv::LuaEnv(lua_State* state) : state_(state), token_(std::make_shared<StateToken>()) {
-    assert(state_ && "LuaEnv: construct with a new state (or use LuaEnv::Create)");
+    ENG_ASSERT(state_, "LuaEnv: construct with a new state (or use LuaEnv::Create)");
     token_->state = state_;
     EnvSlot(state_) = this;
     luaL_openlibs(state_);
@@ -71,7 +71,7 @@ LuaEnv::~LuaEnv() {
 
 LuaEnv& LuaEnv::Of(lua_State* state) {
     LuaEnv* env = EnvSlot(state);
-    assert(env && "LuaEnv::Of: the state was not created by LuaEnv");
+    ENG_ASSERT(env, "LuaEnv::Of: the state was not created by LuaEnv");
     return *env;
 }
 

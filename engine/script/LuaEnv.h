@@ -38,7 +38,7 @@ public:
     const std::shared_ptr<StateToken>& Token() const { return token_; }
 
     // Runs a text chunk under the chunk name; returns the error if it failed.
-    std::optional<ScriptError> DoString(std::string_view text, const std::string& chunkName);
+    [[nodiscard]] std::optional<ScriptError> DoString(std::string_view text, const std::string& chunkName);
     // A module searcher consulted after package.preload (before the file searchers).
     void AddLoader(ModuleLoader loader);
     // Where errors go that no caller can take (listeners, patches, callbacks); the engine log by default.

@@ -40,7 +40,7 @@ public:
 
     // Runs the replacement if there is one: false / nullopt means "no patch, run the body".
     template <class R = void, class... A>
-    std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> Run(const A&... args) const {
+    [[nodiscard]] std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> Run(const A&... args) const {
         if (!installed_.load(std::memory_order_acquire)) [[likely]] return {};
         if (std::this_thread::get_id() != installer_.load(std::memory_order_relaxed)) return {};
         return RunReplacement<R>(args...);

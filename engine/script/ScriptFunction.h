@@ -48,9 +48,10 @@ struct FunctionRef : ScriptRef {
 // Runs `body(state)` in protected mode: a Lua error raised inside (by luaL_error or by script code) is
 // caught and returned with its stack trace. The body may leave values on the stack; they are removed.
 // The body is called through a plain pointer, so nothing is allocated for it.
-std::optional<ScriptError> ProtectedRun(lua_State* state, void (*call)(void* body, lua_State*), void* body);
+[[nodiscard]] std::optional<ScriptError> ProtectedRun(lua_State* state, void (*call)(void* body, lua_State*),
+                                                      void* body);
 template <class Body>
-std::optional<ScriptError> ProtectedRun(lua_State* state, Body&& body) {
+[[nodiscard]] std::optional<ScriptError> ProtectedRun(lua_State* state, Body&& body) {
     return ProtectedRun(
         state, [](void* erased, lua_State* L) { (*static_cast<std::remove_reference_t<Body>*>(erased))(L); },
         const_cast<void*>(static_cast<const void*>(&body)));

@@ -100,8 +100,8 @@ public:
     ResourceWebRequester* DownloadAssetBundleAsync(const std::string& filePath);
     ResourceWebRequester* DownloadWebResourceAsync(const std::string& url, int timeout = 0);
     // As AssetsPathMapping::MapAssetPath.
-    bool MapAssetPath(std::string_view assetPath, std::optional<std::string>& assetbundleName,
-                      std::optional<std::string>& assetName) const;
+    [[nodiscard]] bool MapAssetPath(std::string_view assetPath, std::optional<std::string>& assetbundleName,
+                                    std::optional<std::string>& assetName) const;
 
     // ----- unloading -----
     bool UnloadAssetBundle(const std::string& assetbundleName, bool unloadResident, bool unloadAllLoadedObjects,

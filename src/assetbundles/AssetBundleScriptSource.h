@@ -9,8 +9,8 @@ namespace thimbra {
 // cache, so a module is handed out again only after the bundle has been loaded anew.
 class AssetBundleScriptSource final : public ScriptSource {
 public:
-    std::optional<std::string> MapAssetPath(std::string_view packagePath) const override;
-    std::optional<std::string> TakeCachedBytes(std::string_view assetName) override;
+    [[nodiscard]] std::optional<std::string> MapAssetPath(std::string_view packagePath) const override;
+    [[nodiscard]] std::optional<std::string> TakeCachedBytes(std::string_view assetName) override;
     bool IsEncrypted() const override { return true; }
 };
 

@@ -29,8 +29,8 @@ public:
     void Initialize(std::string_view content);
 
     // Both outputs are null first; true with the bundle and package path for a known package path.
-    bool MapAssetPath(std::string_view assetPath, std::optional<std::string>& assetbundleName,
-                      std::optional<std::string>& assetName) const;
+    [[nodiscard]] bool MapAssetPath(std::string_view assetPath, std::optional<std::string>& assetbundleName,
+                                    std::optional<std::string>& assetName) const;
     // The package paths of the bundle's assets in map order; empty for a bundle the map does not list.
     const std::vector<std::string>& GetAllAssetNames(std::string_view assetbundleName) const;
     // Null for an unknown asset (a known one may lie in a bundle named "", from a line starting with ",").

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FileIo.h"
 #include "src/base/Logger.h"
 #include "engine/script/PatchSlot.h"
 
@@ -57,14 +58,11 @@ std::string ReadFileOrThrow(const fs::path& path) {
     return contents.str();
 }
 
+// Atomic, so that a crash or a failure mid-write leaves the old file rather than a torn one.
 void WriteFileOrThrow(const fs::path& path, std::string_view bytes) {
     GameUtility::CheckFileAndCreateDirWhenNeeded(path.string());
-    if (fs::exists(path)) SetNormalAttributes(path);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("cannot open file for writing");
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) throw std::runtime_error("write failed");
+    std::string error;
+    if (!eng::WriteFileAtomically(path, bytes, &error)) throw std::runtime_error(error);
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {

@@ -16,12 +16,13 @@ public:
     static constexpr const char* AssetsFolderName = "Assets";
 
     // Nullopt for an empty path, a missing file or an error (logged).
-    static std::optional<std::string> SafeReadAllText(const std::string& inFile);
-    static std::optional<std::string> SafeReadAllBytes(const std::string& inFile);
+    [[nodiscard]] static std::optional<std::string> SafeReadAllText(const std::string& inFile);
+    [[nodiscard]] static std::optional<std::string> SafeReadAllBytes(const std::string& inFile);
     // Lines split at "\n", "\r\n" or "\r"; a final line end does not start another line.
-    static std::optional<std::vector<std::string>> SafeReadAllLines(const std::string& inFile);
+    [[nodiscard]] static std::optional<std::vector<std::string>> SafeReadAllLines(const std::string& inFile);
 
-    // Create the file's folder when needed, then create or truncate the file. False on an empty path or error.
+    // Create the file's folder when needed, then replace the file whole: readers, and a restart after a crash, see
+    // the old content or the new, never a torn file; on failure the old file stays. False on an empty path or error.
     static bool SafeWriteAllText(const std::string& outFile, std::string_view text);
     static bool SafeWriteAllBytes(const std::string& outFile, std::string_view bytes);
     // Each line followed by "\n".
@@ -56,7 +57,7 @@ public:
     static std::string FormatToEnginePath(std::string_view path);
     static std::string FormatToSysFilePath(std::string_view path);
     // "Assets/..." for a path below the application's data folder, nullopt otherwise.
-    static std::optional<std::string> FullPathToAssetPath(std::string_view fullPath);
+    [[nodiscard]] static std::optional<std::string> FullPathToAssetPath(std::string_view fullPath);
     // The extension with its dot, lower-cased; empty when there is none.
     static std::string GetFileExtension(std::string_view path);
 

@@ -15,7 +15,7 @@ public:
     static std::string Encrypt(std::string_view plaintext, std::string_view key);
     // Nullopt when the data cannot be what Encrypt made with this key (its size is not a whole number of
     // words, or the recorded length does not fit the payload). Empty input gives empty output.
-    static std::optional<std::string> Decrypt(std::string_view ciphertext, std::string_view key);
+    [[nodiscard]] static std::optional<std::string> Decrypt(std::string_view ciphertext, std::string_view key);
 };
 
 }  // namespace thimbra

@@ -1,6 +1,6 @@
 #include "src/battle/RaycastHitPool.h"
 
-#include <cassert>
+#include "engine/assert/Assert.h"
 
 namespace thimbra {
 namespace {
@@ -51,7 +51,7 @@ std::shared_ptr<RaycastHitBuffer> RaycastHitPool::GetRaycastHitBuff() {
 }
 
 void RaycastHitPool::RecycleRaycastHit(std::shared_ptr<RaycastHitBuffer> buffer) {
-    assert(buffer && "RecycleRaycastHit: give back a buffer that GetRaycastHitBuff lent");
+    ENG_ASSERT(buffer, "RecycleRaycastHit: give back a buffer that GetRaycastHitBuff lent");
     if (buffer) Queue().PushBack(std::move(buffer));
 }
 

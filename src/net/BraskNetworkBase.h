@@ -88,7 +88,7 @@ public:
     // Cuts the framed packets (signed 32-bit little-endian payload length, then the payload) out of the first
     // `filled` bytes of the buffer into the receive queue, and moves what remains to the start. Called by the
     // receive thread; a failure ends the connection.
-    virtual std::optional<SocketFailure> DoReceive(StreamBuffer& buffer, int& filled) = 0;
+    [[nodiscard]] virtual std::optional<SocketFailure> DoReceive(StreamBuffer& buffer, int& filled) = 0;
 
     const std::shared_ptr<TcpSocket>& ClientSocket() const { return mClientSocket; }
     const std::string& Ip() const { return mIp; }
@@ -99,7 +99,7 @@ public:
 protected:
     enum class Handler { Connect, Closed };
 
-    virtual std::optional<SocketFailure> DoConnect() = 0;
+    [[nodiscard]] virtual std::optional<SocketFailure> DoConnect() = 0;
     // Called on the connect's completion thread once connected.
     virtual void OnConnected();
     virtual void DoClose();
@@ -129,7 +129,7 @@ protected:
 private:
     void DeliverPackets();
     void DeliverEvents();
-    std::optional<SocketFailure> ReceiveOnce(TcpSocket& socket, StreamBuffer& buffer, int& filled);
+    [[nodiscard]] std::optional<SocketFailure> ReceiveOnce(TcpSocket& socket, StreamBuffer& buffer, int& filled);
 };
 
 }  // namespace thimbra

@@ -28,17 +28,17 @@ public:
     void SendMessage(ByteArray bytes) override;
     void StartAllThread() override;
     void StopAllThread() override;
-    std::optional<SocketFailure> DoReceive(StreamBuffer& buffer, int& filled) override;
+    [[nodiscard]] std::optional<SocketFailure> DoReceive(StreamBuffer& buffer, int& filled) override;
 
 protected:
-    std::optional<SocketFailure> DoConnect() override;
+    [[nodiscard]] std::optional<SocketFailure> DoConnect() override;
     void DoClose() override;
 
 private:
     void FinishConnect(std::shared_ptr<TcpSocket> socket, std::string host, int port);
     void SendLoop();
     // Cuts whole frames from the start of the filled bytes into mCutPackets; `cut` is how far it got.
-    std::optional<SocketFailure> CutPackets(StreamBuffer& buffer, int filled, int& cut);
+    [[nodiscard]] std::optional<SocketFailure> CutPackets(StreamBuffer& buffer, int filled, int& cut);
 
     std::thread mSendThread;
     std::atomic<bool> mSendWork{false};

@@ -35,7 +35,7 @@ public:
     const std::optional<SocketFailure>& CreationFailure() const { return creationFailure_; }
 
     // Resolves the host in the socket's family and connects; blocks until connected, refused or closed.
-    std::optional<SocketFailure> Connect(const std::string& host, int port);
+    [[nodiscard]] std::optional<SocketFailure> Connect(const std::string& host, int port);
 
     struct ReceiveResult {
         std::size_t bytes = 0;
@@ -44,9 +44,9 @@ public:
         std::optional<SocketFailure> failure;
     };
     // Waits at most `wait` for data, then reads what is there into `into`.
-    ReceiveResult Receive(std::span<std::uint8_t> into, std::chrono::milliseconds wait);
+    [[nodiscard]] ReceiveResult Receive(std::span<std::uint8_t> into, std::chrono::milliseconds wait);
     // Sends every byte, blocking as needed.
-    std::optional<SocketFailure> SendAll(std::span<const std::uint8_t> bytes);
+    [[nodiscard]] std::optional<SocketFailure> SendAll(std::span<const std::uint8_t> bytes);
 
     // Shuts the connection down and wakes a connect in progress. Safe from any thread, any number of times.
     void Close();

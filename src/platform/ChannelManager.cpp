@@ -117,13 +117,14 @@ void ChannelManager::OnInstallGameFinished(bool succeed) {
     OnActionFinished(succeed);
 }
 
-void ChannelManager::OnLogin(const std::string& msg) { kPatchOnLogin.Run(this, msg); }
+// These four have no body of their own: only a script's patch gives them one.
+void ChannelManager::OnLogin(const std::string& msg) { (void)kPatchOnLogin.Run(this, msg); }
 
-void ChannelManager::OnLoginOut(const std::string& msg) { kPatchOnLoginOut.Run(this, msg); }
+void ChannelManager::OnLoginOut(const std::string& msg) { (void)kPatchOnLoginOut.Run(this, msg); }
 
-void ChannelManager::OnSDKPay(const std::string& msg) { kPatchOnSDKPay.Run(this, msg); }
+void ChannelManager::OnSDKPay(const std::string& msg) { (void)kPatchOnSDKPay.Run(this, msg); }
 
-void ChannelManager::Dispose() { kPatchDispose.Run(this); }
+void ChannelManager::Dispose() { (void)kPatchDispose.Run(this); }
 
 void ChannelManager::OnActionFinished(bool succeed) {
     // Cleared before the call, so that the callback may start the next action (an install after a download).

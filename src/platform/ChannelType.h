@@ -12,6 +12,6 @@ enum class ChannelType {
 };
 
 // The member named exactly (case matters) by `name`, or whose number `name` is; nothing otherwise.
-std::optional<ChannelType> ParseChannelType(std::string_view name);
+[[nodiscard]] std::optional<ChannelType> ParseChannelType(std::string_view name);
 
 }  // namespace thimbra

@@ -29,7 +29,8 @@ public:
 
     static TypeMap& MessageNameTypeMap();
     // Nullopt (with "You should register eventType : {0} first!" logged) for an event without a type.
-    static std::optional<Delegate> CreateDelegate(const std::string& eventType, const eng::bind::FunctionRef& func);
+    [[nodiscard]] static std::optional<Delegate> CreateDelegate(const std::string& eventType,
+                                                                const eng::bind::FunctionRef& func);
     static void AddListener(const std::string& eventType, const Delegate& handler);
     static void RemoveListener(const std::string& eventType, const Delegate& handler);
 

@@ -21,8 +21,8 @@ public:
     // Serves the file under the package path instead of the folder's own file.
     void Place(const std::string& packagePath, std::filesystem::path file);
 
-    std::optional<std::string> MapAssetPath(std::string_view packagePath) const override;
-    std::optional<std::string> TakeCachedBytes(std::string_view assetName) override;
+    [[nodiscard]] std::optional<std::string> MapAssetPath(std::string_view packagePath) const override;
+    [[nodiscard]] std::optional<std::string> TakeCachedBytes(std::string_view assetName) override;
     bool IsEncrypted() const override { return content_ == Content::Encrypted; }
     // A placed file shows under its own path, so that messages point at the file being edited.
     std::string ChunkName(std::string_view assetName, const std::string& scriptPath) const override;

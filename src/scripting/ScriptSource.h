@@ -14,9 +14,9 @@ public:
     virtual ~ScriptSource() = default;
 
     // The asset name the package path maps to; nullopt when the map does not list it.
-    virtual std::optional<std::string> MapAssetPath(std::string_view packagePath) const = 0;
+    [[nodiscard]] virtual std::optional<std::string> MapAssetPath(std::string_view packagePath) const = 0;
     // The cached bytes of the asset, taken out of the cache; nullopt when it is not cached.
-    virtual std::optional<std::string> TakeCachedBytes(std::string_view assetName) = 0;
+    [[nodiscard]] virtual std::optional<std::string> TakeCachedBytes(std::string_view assetName) = 0;
     // Whether the bytes are encrypted with the script key (bundles) or plain text (a folder of scripts).
     virtual bool IsEncrypted() const = 0;
     // The chunk name that script messages show for the module (its script path, "Battle/Skill/Fire.lua").

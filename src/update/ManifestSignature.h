@@ -26,14 +26,15 @@ public:
     };
 
     // A fresh key pair, or nothing when the crypto library cannot make one.
-    static std::optional<KeyPair> GenerateKeyPair();
+    [[nodiscard]] static std::optional<KeyPair> GenerateKeyPair();
     // The signature of `message`; nothing (with `error` saying why, never quoting the key) for a key that is
     // not an Ed25519 private key.
-    static std::optional<std::string> Sign(std::string_view message, std::string_view privateKeyPem,
-                                           std::string& error);
+    [[nodiscard]] static std::optional<std::string> Sign(std::string_view message, std::string_view privateKeyPem,
+                                                         std::string& error);
     // True exactly when `signature` is a valid signature of `message` under the public key. A malformed key
     // or signature is simply not valid.
-    static bool Verify(std::string_view message, std::string_view signature, std::string_view publicKeyPem);
+    [[nodiscard]] static bool Verify(std::string_view message, std::string_view signature,
+                                     std::string_view publicKeyPem);
 
     // The public key the environment or the build configures (the text setting first, then the file
     // setting); empty when none is configured or the file cannot be read.

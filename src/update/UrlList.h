@@ -17,7 +17,7 @@ struct UrlList {
     // The list, or nothing when the text is not a JSON object whose "NeedVersion" and "Url" are texts and
     // whose "Url" is an http or https address; the caller then treats the list as unavailable.
     // `error` (when given) names what was wrong. A "Url" without its final "/" gets one.
-    static std::optional<UrlList> Parse(std::string_view text, std::string* error = nullptr);
+    [[nodiscard]] static std::optional<UrlList> Parse(std::string_view text, std::string* error = nullptr);
 };
 
 }  // namespace thimbra

@@ -25,7 +25,7 @@ public:
     static std::string PathIn(std::string_view root, std::string_view fileName);
 
     // The whole text of `fileName` in `root`.
-    static std::optional<std::string> Read(std::string_view root, std::string_view fileName);
+    [[nodiscard]] static std::optional<std::string> Read(std::string_view root, std::string_view fileName);
     // Writes the whole text, creating the folder when needed.
     static bool Write(std::string_view root, std::string_view fileName, std::string_view text);
 

@@ -19,7 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/assets/FileIo.h"
+#include "engine/core/AtomicFileWriter.h"
 #include "tests/support/TempDir.h"
 #include "tools/contentserver/ContentServer.h"
 

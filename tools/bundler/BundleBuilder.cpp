@@ -5,7 +5,7 @@
 #include "engine/assets/BundleFormat.h"
 #include "engine/assets/BundleWriter.h"
 #include "engine/assets/ContentHash.h"
-#include "engine/assets/FileIo.h"
+#include "engine/core/FileIo.h"
 #include "engine/assets/ManifestCatalogue.h"
 #include "src/assetbundles/AssetBundleConfig.h"
 #include "src/assetbundles/AssetBundleUtility.h"

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetNaming.h"
-#include "engine/assets/FileIo.h"
+#include "engine/core/FileIo.h"
 
 namespace thimbra::bundler {
 

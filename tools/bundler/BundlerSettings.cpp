@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/FileIo.h"
+#include "engine/core/FileIo.h"
 
 namespace thimbra::bundler {
 

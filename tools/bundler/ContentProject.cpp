@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/BundleFormat.h"
-#include "engine/assets/FileIo.h"
+#include "engine/core/FileIo.h"
 #include "engine/assets/MaterialAsset.h"
 #include "engine/assets/TextureAsset.h"
 #include "src/assetbundles/AssetBundleUtility.h"

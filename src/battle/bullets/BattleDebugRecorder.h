@@ -34,7 +34,7 @@ public:
     // The pawns, bullet paths, beams and recent hits, for TopDownView.
     eng::DebugDrawing Drawing() const;
     // The scene from above with the drawing; false with a message naming the file when it cannot be written.
-    bool WriteSnapshot(const std::string& path, std::string& error) const;
+    [[nodiscard]] bool WriteSnapshot(const std::string& path, std::string& error) const;
 
     std::size_t TrackedBullets() const { return tracks_.size(); }
     std::size_t RecentHits() const { return hits_.size(); }

@@ -3,13 +3,13 @@
 #include <httplib.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
 
 #include "engine/core/DelayedTaskThread.h"
+#include "engine/core/AtomicFileWriter.h"
 #include "engine/java/JavaBridge.h"
 #include "engine/java/JavaProxy.h"
 #include "engine/java/JavaStandardClasses.h"
@@ -88,28 +88,20 @@ bool IsPlainFileName(const std::string& name) {
 
 // Downloads into a temporary file first, so a half-written package never carries the package's name.
 bool Download(State& state, const SplitUrl& url, const std::filesystem::path& target) {
-    const std::filesystem::path partial = target.string() + ".part";
-    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
+    eng::AtomicFileWriter file;
+    if (!file.Open(target)) return false;
     httplib::Client client(url.origin);
     int lastPercent = -1;
     const httplib::Result result = client.Get(
-        url.path,
-        [&file](const char* data, std::size_t length) { return static_cast<bool>(file.write(data, long(length))); },
+        url.path, [&file](const char* data, std::size_t length) { return file.Write(data, length); },
         [&](std::uint64_t received, std::uint64_t total) {
             const int percent = total > 0 ? static_cast<int>(received * 100 / total) : 0;
             if (percent != lastPercent) state.Answer(kDownloadGameProgressCallback, std::to_string(percent));
             lastPercent = percent;
             return true;
         });
-    file.close();
-    std::error_code error;
-    if (!result || result->status != 200 || !file) {
-        std::filesystem::remove(partial, error);
-        return false;
-    }
-    std::filesystem::rename(partial, target, error);
-    return !error;
+    if (!result || result->status != 200) return false;
+    return file.Commit();
 }
 
 void StartDownload(const std::shared_ptr<State>& state, const eng::JavaArgs& args) {

@@ -6,7 +6,7 @@
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/ContentHash.h"
-#include "engine/assets/FileIo.h"
+#include "engine/core/FileIo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"

@@ -28,15 +28,15 @@ class AssetBundleTest : public thimbra::test::World {
 protected:
     static std::string BundleBytes() {
         BundleWriter writer;
-        writer.AddEntry("Assets/AssetsPackage/readme.txt", asset_type::kText, "\xEF\xBB\xBFhello");
-        writer.AddEntry("Assets/AssetsPackage/data.bytes", asset_type::kBytes, std::string("\0\1\2", 3));
-        writer.AddEntry("Assets/AssetsPackage/ui/ui_launch.prefab", asset_type::kTemplate, kPrefab);
-        writer.AddEntry("Assets/AssetsPackage/scenes/battle.scene", asset_type::kScene, kScene);
-        writer.AddEntry("Assets/AssetsPackage/hero.mat", asset_type::kMaterial, kMaterial);
-        writer.AddEntry("Assets/AssetsPackage/hero.png", asset_type::kTexture,
-                        test::EncodePng(2, 1, {255, 0, 0, 255, 0, 0, 255, 128}));
-        writer.AddEntry("Assets/AssetsPackage/bad.prefab", asset_type::kTemplate, R"({"name": 5})");
-        writer.AddEntry("Assets/AssetsPackage/far.prefab", asset_type::kTemplate, R"({"position": [0, 1e999, 10]})");
+        EXPECT_TRUE(writer.AddEntry("Assets/AssetsPackage/readme.txt", asset_type::kText, "\xEF\xBB\xBFhello"));
+        EXPECT_TRUE(writer.AddEntry("Assets/AssetsPackage/data.bytes", asset_type::kBytes, std::string("\0\1\2", 3)));
+        EXPECT_TRUE(writer.AddEntry("Assets/AssetsPackage/ui/ui_launch.prefab", asset_type::kTemplate, kPrefab));
+        EXPECT_TRUE(writer.AddEntry("Assets/AssetsPackage/scenes/battle.scene", asset_type::kScene, kScene));
+        EXPECT_TRUE(writer.AddEntry("Assets/AssetsPackage/hero.mat", asset_type::kMaterial, kMaterial));
+        EXPECT_TRUE(writer.AddEntry("Assets/AssetsPackage/hero.png", asset_type::kTexture,
+                                    test::EncodePng(2, 1, {255, 0, 0, 255, 0, 0, 255, 128})));
+        EXPECT_TRUE(writer.AddEntry("Assets/AssetsPackage/bad.prefab", asset_type::kTemplate, R"({"name": 5})"));
+        EXPECT_TRUE(writer.AddEntry("Assets/AssetsPackage/far.prefab", asset_type::kTemplate, R"({"position": [0, 1e999, 10]})"));
         return writer.Serialize();
     }
     std::unique_ptr<AssetBundle> Load() {

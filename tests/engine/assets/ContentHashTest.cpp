@@ -1,5 +1,5 @@
 #include "engine/assets/ContentHash.h"
-#include "engine/assets/FileIo.h"
+#include "engine/core/FileIo.h"
 #include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>

@@ -2,7 +2,7 @@
 // seeds named "damaged-*" must be refused, and any other file (a reproducer a fuzzer once found) must not crash.
 #include "fuzz/AssetFuzzBodies.h"
 
-#include "engine/assets/FileIo.h"
+#include "engine/core/FileIo.h"
 
 #include <gtest/gtest.h>
 

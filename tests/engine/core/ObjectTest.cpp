@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <new>
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/SceneObject.h"
@@ -125,6 +128,26 @@ TEST(EventTest, AListenerMayRemoveItselfWhileRunning) {
     event.Invoke();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(event.ListenerCount(), 0u);
+}
+
+// A Ref is tested before it is used: using the object it names once that is destroyed is a broken contract.
+using ObjectDeathTest = ObjectTest;
+
+TEST_F(ObjectDeathTest, UsingADestroyedObjectThroughARefEndsTheProcessSayingSo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Ref<SceneObject> object = Spawn("doomed");
+    eng::Destroy(*object);
+    StepFrames(1);
+    EXPECT_DEATH(object->SetActive(false), "Ref: the object was destroyed .*test the Ref");
+    EXPECT_DEATH(std::string name = (*object).Name(), "Ref: the object was destroyed");
+}
+
+TEST_F(ObjectDeathTest, AnObjectDestroyedTwiceEndsTheProcessBeforeItFreesItsSlotAgain) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    alignas(eng::Object) unsigned char storage[sizeof(eng::Object)];
+    auto* object = new (storage) eng::Object();
+    object->~Object();
+    EXPECT_DEATH(object->Object::~Object(), "an Object was destroyed twice");
 }
 
 }  // namespace

@@ -204,4 +204,17 @@ TEST_F(RoutineTest, AnExceptionEndsTheRoutineWithALoggedError) {
     EXPECT_EQ(GetEngine().Routines().Count(), 0u);
 }
 
+// A routine that stepped the routines from inside itself would be resumed while it still runs.
+using RoutineDeathTest = RoutineTest;
+
+TEST_F(RoutineDeathTest, ARoutineResumedWhileItRunsEndsTheProcessSayingSo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto reentrant = []() -> Routine {
+        co_await eng::NextFrame{};
+        eng::Engine::Get().Routines().ResumeFramePass();
+    };
+    host.StartRoutine(reentrant());
+    EXPECT_DEATH(StepFrames(1), "a routine was resumed while it runs");
+}
+
 }  // namespace

@@ -40,12 +40,12 @@ protected:
 
 TEST_F(JavaThreadTest, MainThreadOnlyReferencesAreRefusedOnOtherThreads) {
     EXPECT_EQ(RefusalOffTheMainThread([this] {
-                  bridge_->NewObject("java.util.HashMap", {}, JavaThreadRule::MainThreadOnly);
+                  (void)bridge_->NewObject("java.util.HashMap", {}, JavaThreadRule::MainThreadOnly);
               }),
               "JavaObject(java.util.HashMap) can only be called from the main thread.");
     EXPECT_EQ(RefusalOffTheMainThread([this] {
-                  bridge_->FindClass("com.vornak.pushnotification.PushNotifacationManager",
-                                     JavaThreadRule::MainThreadOnly);
+                  (void)bridge_->FindClass("com.vornak.pushnotification.PushNotifacationManager",
+                                           JavaThreadRule::MainThreadOnly);
               }),
               "JavaClass(com.vornak.pushnotification.PushNotifacationManager) can only be called from the main thread.");
     // Nothing was made.

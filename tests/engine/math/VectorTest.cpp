@@ -156,5 +156,14 @@ TEST(VectorTest, ApproxEqualIsPerComponent) {
     EXPECT_FALSE(ApproxEqual(Vector2{0, 0}, Vector2{0, 1e-4f}));
 }
 
+TEST(VectorDeathTest, AnIndexOutOfRangeEndsTheProcessNamingTheValidOnes) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Vector3 v{1, 2, 3};
+    EXPECT_DEATH(v[3] = 0, "Vector3 index must be 0 \\(x\\), 1 \\(y\\) or 2 \\(z\\)");
+    EXPECT_DEATH(v[-1] = 0, "Vector3 index must be");
+    const Vector4 w{1, 2, 3, 4};
+    EXPECT_DEATH((void)w[4], "Vector4 index must be");
+}
+
 }  // namespace
 }  // namespace eng

@@ -110,6 +110,18 @@ TEST_F(CameraTest, AViewportRectAndAnExplicitAspect) {
     EXPECT_FLOAT_EQ(camera_.Aspect(), 960.0f / 1080.0f);
 }
 
+// A script's 0/0 would break the projection's contract and end the process; it leaves the setting as it was.
+TEST_F(CameraTest, ANaNSettingIsIgnored) {
+    const float nan = std::nanf("");
+    camera_.SetFieldOfView(nan);
+    camera_.SetNearClipPlane(nan);
+    camera_.SetFarClipPlane(nan);
+    EXPECT_EQ(camera_.FieldOfView(), 90);
+    EXPECT_EQ(camera_.NearClipPlane(), 0.5f);
+    EXPECT_EQ(camera_.FarClipPlane(), 100);
+    ExpectNear(camera_.WorldToScreenPoint({0, 0, 10}), {960, 540, 10});
+}
+
 TEST_F(CameraTest, CullingMaskByLayer) {
     camera_.SetCullingMask((1u << 5) | (1u << 12));
     EXPECT_TRUE(camera_.DrawsLayer(12));

@@ -283,4 +283,11 @@ TEST_F(BindTest, TextChunksOnly) {
 }
 
 }  // namespace
+using BindDeathTest = BindTest;
+
+TEST_F(BindDeathTest, BindingATypeTwiceEndsTheProcessSayingSo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(eng::bind::ClassBuilder<Turret>(env_.Bindings(), "Turret2"), "a C\\+\\+ type may be bound once");
+}
+
 }  // namespace thimbra

@@ -97,7 +97,7 @@ TEST(ManifestTest, WithoutACatalogueItIsEmpty) {
     EXPECT_TRUE(manifest.GetAllDependencies("a").empty());
 
     eng::BundleWriter noCatalogue;
-    noCatalogue.AddEntry("other", "text", "x");
+    EXPECT_TRUE(noCatalogue.AddEntry("other", "text", "x"));
     auto bundle = eng::AssetBundle::LoadFromMemory(noCatalogue.Serialize(), "AssetBundles", nullptr);
     manifest.LoadFromAssetbundle(bundle.get());
     EXPECT_FALSE(manifest.IsLoaded());

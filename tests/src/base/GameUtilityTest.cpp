@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "src/base/GameUtility.h"
 #include "src/base/Logger.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/World.h"
 
@@ -103,6 +106,24 @@ TEST_F(GameUtilityTest, AFailingWriteIsLoggedWithItsPath) {
     ASSERT_EQ(Logger::ErrorList().size(), 1u);
     EXPECT_TRUE(
         Logger::ErrorList()[0].starts_with("SafeWriteAllText failed! path = " + blocker + "/inside.txt with err = "))
+        << Logger::ErrorList()[0];
+}
+
+// A version record is replaced whole or not at all: a write that breaks off midway keeps the old record.
+TEST_F(GameUtilityTest, AWriteThatBreaksOffMidwayLeavesTheOldFile) {
+    const std::string file = dir.Write("res_version.bytes", "1.0.0");
+    {
+        const test::FileSizeLimit limit(8);
+        EXPECT_FALSE(GameUtility::SafeWriteAllText(file, "1.0.1 and a record longer than the limit"));
+    }
+    EXPECT_EQ(test::TempDir::Read(file), "1.0.0");
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir.Path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"res_version.bytes"}) << "no temporary file is left behind";
+    ASSERT_EQ(Logger::ErrorList().size(), 1u);
+    EXPECT_TRUE(Logger::ErrorList()[0].starts_with("SafeWriteAllText failed! path = " + file + " with err = "))
         << Logger::ErrorList()[0];
 }
 

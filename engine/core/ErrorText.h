@@ -1,5 +1,5 @@
 #pragma once
-// Helpers for the error texts of the asset layer: the optional out-parameter and safe quoting of outside text.
+// Helpers for error texts: the optional out-parameter and safe quoting of outside text (names, paths).
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
-#include "engine/assets/FileIo.h"
+#include "engine/core/FileIo.h"
 
-#include "engine/assets/ErrorText.h"
+#include "engine/core/AtomicFileWriter.h"
+#include "engine/core/ErrorText.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -21,17 +21,12 @@ public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() { Close(); }
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
 
     int Get() const { return fd_; }
     bool IsOpen() const { return fd_ >= 0; }
-    // Returns false when the close itself reports an error (a delayed write failure).
-    bool Close() {
-        if (fd_ < 0) return true;
-        const bool closed = ::close(fd_) == 0;
-        fd_ = -1;
-        return closed;
-    }
 
 private:
     int fd_;
@@ -56,18 +51,6 @@ std::size_t FileSizeHint(int fd) {
     return static_cast<std::size_t>(status.st_size);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
-}
-
 // Opens `path`, runs `read` on the descriptor and turns either failure into an error text.
 bool ReadOpenedFile(const std::filesystem::path& path, const std::function<bool(int)>& read, std::string* error) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -77,34 +60,6 @@ bool ReadOpenedFile(const std::filesystem::path& path, const std::function<bool(
     }
     if (!read(file.Get())) {
         SetError(error, "cannot read " + Quoted(path.string()) + ": " + SystemReason(errno));
-        return false;
-    }
-    return true;
-}
-
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
-    static std::atomic<unsigned> counter{0};
-    std::filesystem::path temporary = path;
-    temporary += kAtomicWriteInfix + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1));
-    return temporary;
-}
-
-// Makes the rename itself durable; a folder that cannot be synced is no reason to fail the write.
-void SyncParentFolder(const std::filesystem::path& path) {
-    std::filesystem::path parent = path.parent_path();
-    if (parent.empty()) parent = ".";
-    FileDescriptor folder(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.IsOpen()) ::fsync(folder.Get());
-}
-
-bool WriteAndSync(const std::filesystem::path& temporary, std::string_view bytes, std::string* error) {
-    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!file.IsOpen()) {
-        SetError(error, "cannot create " + Quoted(temporary.string()) + ": " + SystemReason(errno));
-        return false;
-    }
-    if (!WriteAll(file.Get(), bytes) || ::fsync(file.Get()) != 0 || !file.Close()) {
-        SetError(error, "cannot write " + Quoted(temporary.string()) + ": " + SystemReason(errno));
         return false;
     }
     return true;
@@ -129,18 +84,10 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-    const std::filesystem::path temporary = TemporaryPathFor(path);
-    if (!WriteAndSync(temporary, bytes, error)) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        SetError(error, "cannot replace " + Quoted(path.string()) + ": " + SystemReason(errno));
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    SyncParentFolder(path);
-    return true;
+    AtomicFileWriter file;
+    if (file.Open(path) && file.Write(bytes.data(), bytes.size()) && file.Commit()) return true;
+    SetError(error, file.Error());
+    return false;
 }
 
 }  // namespace eng

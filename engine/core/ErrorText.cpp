@@ -1,6 +1,6 @@
-#include "engine/assets/ErrorText.h"
+#include "engine/core/ErrorText.h"
 
-#include "engine/assets/AssetNaming.h"
+#include "engine/core/Utf8.h"
 
 #include <cstddef>
 #include <utility>

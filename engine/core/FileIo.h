@@ -1,0 +1,24 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file writes (bundles, manifests, version records, reports).
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+// Hands the file's bytes to `consume` piece by piece, front to back. False with an error naming the path and the
+// system's reason when the file cannot be opened or read.
+[[nodiscard]] bool ReadFileInPieces(const std::filesystem::path& path,
+                                    const std::function<void(std::string_view)>& consume, std::string* error);
+
+// The file's bytes, or nullopt with an error naming the path and the system's reason.
+[[nodiscard]] std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error);
+
+// Writes `bytes` through an AtomicFileWriter, so that readers (and a restart after a crash) see either the old file
+// or the complete new one, never a half-written one. On failure `path` is left as it was.
+[[nodiscard]] bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error);
+
+}  // namespace eng

@@ -1,0 +1,69 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/AtomicFileWriter.h"
+#include "engine/core/FileIo.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TempDir.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using thimbra::test::TempDir;
+
+std::vector<std::string> FileNames(const TempDir& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+TEST(AtomicFileWriterTest, ReadersSeeTheOldFileUntilCommitAndTheWholeNewOneAfter) {
+    TempDir folder;
+    const std::string target = folder.Write("lua.bundle", "old content");
+    AtomicFileWriter file;
+    ASSERT_TRUE(file.Open(target)) << file.Error();
+    ASSERT_TRUE(file.Write("new ", 4));
+    EXPECT_EQ(TempDir::Read(target), "old content");
+    ASSERT_TRUE(file.Write("content", 7));
+    ASSERT_TRUE(file.Commit()) << file.Error();
+
+    EXPECT_EQ(ReadWholeFile(target, nullptr), "new content");
+    EXPECT_THAT(FileNames(folder), ElementsAre("lua.bundle")) << "no temporary file is left behind";
+}
+
+// Each way a write can fail leaves what was there and no temporary file, and names the target.
+TEST(AtomicFileWriterTest, AFailedWriteLeavesTheTargetAsItWas) {
+    TempDir folder;
+    const std::string file = folder.Write("report.json", "old report");
+    std::string error;
+    {
+        const thimbra::test::FileSizeLimit limit(4);
+        EXPECT_FALSE(WriteFileAtomically(file, "a report longer than the limit", &error));
+    }
+    EXPECT_EQ(error, "cannot write '" + file + "': File too large");
+    EXPECT_EQ(TempDir::Read(file), "old report");
+
+    const fs::path folderInTheWay = folder.Path() / "bundles";
+    fs::create_directory(folderInTheWay);
+    EXPECT_FALSE(WriteFileAtomically(folderInTheWay, "bytes", &error));
+    EXPECT_THAT(error, HasSubstr("cannot replace '" + folderInTheWay.string() + "': "));
+    EXPECT_TRUE(fs::is_directory(folderInTheWay));
+
+    const fs::path nowhere = folder.Path() / "missing" / "file";
+    EXPECT_FALSE(WriteFileAtomically(nowhere, "bytes", &error));
+    EXPECT_EQ(error, "cannot create a temporary file beside '" + nowhere.string() + "': No such file or directory");
+
+    EXPECT_THAT(FileNames(folder), ::testing::UnorderedElementsAre("report.json", "bundles"));
+}
+
+}  // namespace
+}  // namespace eng
