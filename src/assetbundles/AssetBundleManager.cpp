@@ -48,16 +48,6 @@ const eng::bind::PatchSlot kPatchOnFrame("AssetBundleManager", "OnFrame");
 
 }  // namespace
 
-AssetBundleManager::~AssetBundleManager() {
-    // Requests the manager made for itself go back to their pool; those of callers are theirs to dispose of.
-    for (ResourceWebRequester* requester : prosessingWebRequester) {
-        if (!requester->noCache) requester->Dispose();
-    }
-    for (ResourceWebRequester* requester : webRequesterQueue) {
-        if (!requester->noCache) requester->Dispose();
-    }
-}
-
 // ----- set-up -----
 
 eng::Routine AssetBundleManager::Initialize() {
@@ -68,27 +58,34 @@ eng::Routine AssetBundleManager::Initialize() {
     ResourceWebRequester* mapRequest = RequestAssetBundleAsync(assetsPathMapping.AssetbundleName);
 
     co_await *manifestRequest;
-    if (std::shared_ptr<eng::AssetBundle> bundle = manifestRequest->assetbundle()) {
-        manifest.LoadFromAssetbundle(bundle.get());
-        bundle->Unload(false);
-    } else {
-        manifest.LoadFromAssetbundle(nullptr);
-    }
+    ReadManifest(*manifestRequest);
     manifestRequest->Dispose();
 
     co_await *mapRequest;
-    if (std::shared_ptr<eng::AssetBundle> bundle = mapRequest->assetbundle()) {
-        std::string error;
-        if (auto map = bundle->LoadAsset<eng::TextAsset>(assetsPathMapping.AssetName, &error)) {
-            assetsPathMapping.Initialize(map->Text());
-        } else {
-            Logger::LogError("AssetsMap missing from {0}: {1}", bundle->Name(), error);
-        }
-        bundle->Unload(true);
-    }
+    ReadPathMapping(*mapRequest);
     mapRequest->Dispose();
 
     MarkSharedDependenciesResident();
+}
+
+void AssetBundleManager::ReadManifest(const ResourceWebRequester& request) {
+    std::shared_ptr<eng::AssetBundle> bundle = request.assetbundle();
+    manifest.LoadFromAssetbundle(bundle.get());
+    // The manifest object stays loaded; the bundle that carried it is not needed again.
+    if (bundle) bundle->Unload(false);
+}
+
+void AssetBundleManager::ReadPathMapping(const ResourceWebRequester& request) {
+    std::shared_ptr<eng::AssetBundle> bundle = request.assetbundle();
+    if (!bundle) return;
+    std::string error;
+    if (auto map = bundle->LoadAsset<eng::TextAsset>(assetsPathMapping.AssetName, &error)) {
+        assetsPathMapping.Initialize(map->Text());
+    } else {
+        Logger::LogError("AssetsMap missing from {0}: {1}", bundle->Name(), error);
+    }
+    // The map is parsed into plain text tables, so nothing loaded from the bundle is needed any more.
+    bundle->Unload(true);
 }
 
 void AssetBundleManager::MarkSharedDependenciesResident() {
@@ -108,82 +105,68 @@ eng::Routine AssetBundleManager::Cleanup() {
     if (kPatchCleanup.Run(this)) co_return;
     co_await eng::Until{[this] { return !IsProcessRunning(); }};
     ClearAssetsCache();
-    for (auto& [name, bundle] : assetbundlesCaching) {
-        if (bundle) bundle->Unload(false);
-    }
-    assetbundlesCaching.clear();
-    assetbundleRefCount.clear();
-    assetbundleResident.clear();
+    cache_.ReleaseBundles();
 }
 
 bool AssetBundleManager::IsProcessRunning() const {
     if (auto patched = kPatchIsProcessRunning.Run<bool>(this)) return *patched;
-    return !prosessingWebRequester.empty() || !prosessingAssetBundleAsyncLoader.empty() ||
-           !prosessingAssetAsyncLoader.empty();
+    return requests_.HasInFlight() || stepper_.HasRunningLoaders();
 }
 
 void AssetBundleManager::SetAssetBundleResident(const std::string& assetbundleName, bool resident) {
     if (kPatchSetAssetBundleResident.Run(this, assetbundleName, resident)) return;
-    if (resident) {
-        assetbundleResident.insert(assetbundleName);
-    } else {
-        assetbundleResident.erase(assetbundleName);
-    }
+    cache_.SetResident(assetbundleName, resident);
 }
 
 bool AssetBundleManager::IsAssetBundleResident(std::string_view assebundleName) const {
     if (auto patched = kPatchIsAssetBundleResident.Run<bool>(this, assebundleName)) return *patched;
-    return assetbundleResident.count(assebundleName) != 0;
+    return cache_.IsResident(assebundleName);
 }
 
 // ----- caches -----
 
 bool AssetBundleManager::IsAssetBundleLoaded(std::string_view assetbundleName) const {
     if (auto patched = kPatchIsAssetBundleLoaded.Run<bool>(this, assetbundleName)) return *patched;
-    return assetbundlesCaching.count(assetbundleName) != 0;
+    return cache_.IsBundleLoaded(assetbundleName);
 }
 
 std::shared_ptr<eng::AssetBundle> AssetBundleManager::GetAssetBundleCache(std::string_view assetbundleName) const {
-    const auto found = assetbundlesCaching.find(assetbundleName);
-    return found == assetbundlesCaching.end() ? nullptr : found->second;
+    return cache_.GetBundle(assetbundleName);
 }
 
 void AssetBundleManager::AddAssetBundleCache(const std::string& assetbundleName,
                                              std::shared_ptr<eng::AssetBundle> assetbundle) {
     if (kPatchAddAssetBundleCache.Run(this, assetbundleName)) return;
-    assetbundlesCaching[assetbundleName] = std::move(assetbundle);
+    cache_.AddBundle(assetbundleName, std::move(assetbundle));
 }
 
 void AssetBundleManager::RemoveAssetBundleCache(std::string_view assetbundleName) {
     if (kPatchRemoveAssetBundleCache.Run(this, assetbundleName)) return;
-    if (auto found = assetbundlesCaching.find(assetbundleName); found != assetbundlesCaching.end()) {
-        assetbundlesCaching.erase(found);
-    }
+    cache_.RemoveBundle(assetbundleName);
 }
 
 bool AssetBundleManager::IsAssetLoaded(std::string_view assetName) const {
     if (auto patched = kPatchIsAssetLoaded.Run<bool>(this, assetName)) return *patched;
-    return assetsCaching.count(assetName) != 0;
+    return cache_.IsAssetLoaded(assetName);
 }
 
 std::shared_ptr<eng::Asset> AssetBundleManager::GetAssetCache(std::string_view assetName) const {
-    const auto found = assetsCaching.find(assetName);
-    return found == assetsCaching.end() ? nullptr : found->second;
+    return cache_.GetAsset(assetName);
 }
 
 void AssetBundleManager::AddAssetCache(const std::string& assetName, std::shared_ptr<eng::Asset> asset) {
     if (kPatchAddAssetCache.Run(this, assetName)) return;
-    assetsCaching[assetName] = std::move(asset);
+    cache_.AddAsset(assetName, std::move(asset));
 }
 
 void AssetBundleManager::ClearAssetsCacheByName(std::string_view assetName) {
     if (kPatchClearAssetsCacheByName.Run(this, assetName)) return;
-    if (auto found = assetsCaching.find(assetName); found != assetsCaching.end()) assetsCaching.erase(found);
+    cache_.RemoveAsset(assetName);
 }
 
 void AssetBundleManager::ClearAssetsCache() {
     if (kPatchClearAssetsCache.Run(this)) return;
-    assetsCaching.clear();
+    cache_.ClearAssets();
 }
 
 void AssetBundleManager::AddAssetbundleAssetsCache(std::string_view assetbundleName, std::string_view postfix) {
@@ -208,29 +191,24 @@ void AssetBundleManager::AddAssetbundleAssetsCache(std::string_view assetbundleN
 
 ResourceWebRequester* AssetBundleManager::GetAssetBundleAsyncCreator(std::string_view assetbundleName) const {
     if (auto patched = kPatchGetAssetBundleAsyncCreator.Run<ResourceWebRequester*>(this, assetbundleName)) return *patched;
-    const auto found = webRequesting.find(assetbundleName);
-    return found == webRequesting.end() ? nullptr : found->second;
+    return requests_.Find(assetbundleName);
 }
 
 int AssetBundleManager::GetReferenceCount(std::string_view assetbundleName) const {
     if (auto patched = kPatchGetReferenceCount.Run<int>(this, assetbundleName)) return *patched;
-    const auto found = assetbundleRefCount.find(assetbundleName);
-    return found == assetbundleRefCount.end() ? 0 : found->second;
+    return cache_.ReferenceCount(assetbundleName);
 }
 
 int AssetBundleManager::IncreaseReferenceCount(const std::string& assetbundleName) {
     if (auto patched = kPatchIncreaseReferenceCount.Run<int>(this, assetbundleName)) return *patched;
-    return ++assetbundleRefCount[assetbundleName];
+    return cache_.IncreaseReferenceCount(assetbundleName);
 }
 
 int AssetBundleManager::DecreaseReferenceCount(const std::string& assetbundleName) {
     if (auto patched = kPatchDecreaseReferenceCount.Run<int>(this, assetbundleName)) return *patched;
+    // Counted down from GetReferenceCount, so a patched count is what is counted down.
     const int count = GetReferenceCount(assetbundleName) - 1;
-    if (count > 0) {
-        assetbundleRefCount[assetbundleName] = count;
-    } else {
-        assetbundleRefCount.erase(assetbundleName);
-    }
+    cache_.SetReferenceCount(assetbundleName, count);
     return count;
 }
 
@@ -246,7 +224,7 @@ BaseAssetAsyncLoader* AssetBundleManager::LoadAssetAsync(std::string_view assetP
         return nullptr;
     }
     AssetAsyncLoader* loader = AssetAsyncLoader::Get();
-    prosessingAssetAsyncLoader.push_back(loader);
+    stepper_.Track(loader);
     if (IsAssetLoaded(*assetName)) {
         loader->Init(*assetName, GetAssetCache(*assetName));
     } else {
@@ -258,7 +236,7 @@ BaseAssetAsyncLoader* AssetBundleManager::LoadAssetAsync(std::string_view assetP
 BaseAssetBundleAsyncLoader* AssetBundleManager::LoadAssetBundleAsync(const std::string& assetbundleName) {
     if (auto patched = kPatchLoadAssetBundleAsync.Run<BaseAssetBundleAsyncLoader*>(this, assetbundleName)) return *patched;
     AssetBundleAsyncLoader* loader = AssetBundleAsyncLoader::Get();
-    prosessingAssetBundleAsyncLoader.push_back(loader);
+    stepper_.Track(loader);
     std::vector<std::string> dependencies;
     if (manifest.IsLoaded()) {
         for (const std::string& dependency : manifest.GetAllDependencies(assetbundleName)) {
@@ -276,8 +254,8 @@ BaseAssetBundleAsyncLoader* AssetBundleManager::LoadAssetBundleAsync(const std::
 
 bool AssetBundleManager::CreateAssetBundleAsync(const std::string& assetbundleName) {
     if (auto patched = kPatchCreateAssetBundleAsync.Run<bool>(this, assetbundleName)) return *patched;
-    if (IsAssetBundleLoaded(assetbundleName) || webRequesting.count(assetbundleName) != 0) return false;
-    QueueRequest(assetbundleName, AssetBundleUtility::GetAssetBundleFileUrl(assetbundleName), false, true, 0);
+    if (IsAssetBundleLoaded(assetbundleName) || requests_.IsRequested(assetbundleName)) return false;
+    requests_.Enqueue(assetbundleName, AssetBundleUtility::GetAssetBundleFileUrl(assetbundleName), false, true, 0);
     IncreaseReferenceCount(assetbundleName);
     return true;
 }
@@ -286,12 +264,12 @@ ResourceWebRequester* AssetBundleManager::RequestAssetFileAsync(const std::strin
     if (auto patched = kPatchRequestAssetFileAsync.Run<ResourceWebRequester*>(this, filePath, streamingAssetsOnly)) return *patched;
     const std::string url = streamingAssetsOnly ? AssetBundleUtility::GetStreamingAssetsFilePath(filePath)
                                                 : AssetBundleUtility::GetAssetBundleFileUrl(filePath);
-    return QueueRequest(filePath, url, true, false, 0);
+    return requests_.Enqueue(filePath, url, true, false, 0);
 }
 
 ResourceWebRequester* AssetBundleManager::RequestAssetBundleAsync(const std::string& assetbundleName) {
     if (auto patched = kPatchRequestAssetBundleAsync.Run<ResourceWebRequester*>(this, assetbundleName)) return *patched;
-    return QueueRequest(assetbundleName, AssetBundleUtility::GetAssetBundleFileUrl(assetbundleName), true, true, 0);
+    return requests_.Enqueue(assetbundleName, AssetBundleUtility::GetAssetBundleFileUrl(assetbundleName), true, true, 0);
 }
 
 ResourceWebRequester* AssetBundleManager::DownloadAssetFileAsync(const std::string& filePath, bool ab) {
@@ -304,7 +282,7 @@ ResourceWebRequester* AssetBundleManager::DownloadAssetFileAsync(const std::stri
         Logger::LogError("Refused a download name that reaches outside the server folder: {0}", filePath);
         return nullptr;
     }
-    return QueueRequest(filePath, downloadUrl_ + filePath, true, ab, 0);
+    return requests_.Enqueue(filePath, downloadUrl_ + filePath, true, ab, 0);
 }
 
 ResourceWebRequester* AssetBundleManager::DownloadAssetBundleAsync(const std::string& filePath) {
@@ -314,7 +292,7 @@ ResourceWebRequester* AssetBundleManager::DownloadAssetBundleAsync(const std::st
 
 ResourceWebRequester* AssetBundleManager::DownloadWebResourceAsync(const std::string& url, int timeout) {
     if (auto patched = kPatchDownloadWebResourceAsync.Run<ResourceWebRequester*>(this, url, timeout)) return *patched;
-    return QueueRequest(url, url, true, false, timeout);
+    return requests_.Enqueue(url, url, true, false, timeout);
 }
 
 bool AssetBundleManager::MapAssetPath(std::string_view assetPath, std::optional<std::string>& assetbundleName,
@@ -323,15 +301,6 @@ bool AssetBundleManager::MapAssetPath(std::string_view assetPath, std::optional<
     assetName.reset();
     if (auto patched = kPatchMapAssetPath.Run<bool>(this, assetPath)) return *patched;
     return assetsPathMapping.MapAssetPath(assetPath, assetbundleName, assetName);
-}
-
-ResourceWebRequester* AssetBundleManager::QueueRequest(const std::string& key, const std::string& url, bool noCache,
-                                                       bool ab, int timeout) {
-    ResourceWebRequester* requester = ResourceWebRequester::Get();
-    requester->Init(key, url, noCache, ab, timeout);
-    webRequesting[key] = requester;
-    webRequesterQueue.push_back(requester);
-    return requester;
 }
 
 // ----- unloading -----
@@ -368,7 +337,7 @@ int AssetBundleManager::UnloadAllUnusedResidentAssetBundles(bool unloadAllLoaded
     std::vector<std::string> unused;
     do {
         unused.clear();
-        for (const auto& [name, bundle] : assetbundlesCaching) {
+        for (const std::string& name : cache_.LoadedBundleNames()) {
             if (GetReferenceCount(name) <= 0) unused.push_back(name);
         }
         for (const std::string& name : unused) {
@@ -382,65 +351,30 @@ int AssetBundleManager::UnloadAllUnusedResidentAssetBundles(bool unloadAllLoaded
 
 void AssetBundleManager::OnFrame() {
     if (kPatchOnFrame.Run(this)) return;
-    StepRequests();
-    StepBundleLoaders();
-    StepAssetLoaders();
+    stepper_.Step();
 }
 
-void AssetBundleManager::StepRequests() {
-    for (std::size_t i = prosessingWebRequester.size(); i-- > 0;) {
-        ResourceWebRequester* requester = prosessingWebRequester[i];
-        requester->Update();
-        if (!requester->IsDone()) continue;
-        prosessingWebRequester.erase(prosessingWebRequester.begin() + static_cast<std::ptrdiff_t>(i));
-        if (auto entry = webRequesting.find(requester->assetbundleName);
-            entry != webRequesting.end() && entry->second == requester) {
-            webRequesting.erase(entry);
-        }
-        if (!requester->noCache) FinishCacheRequest(*requester);
-    }
-    while (static_cast<int>(prosessingWebRequester.size()) < MAX_ASSETBUNDLE_CREATE_NUM && !webRequesterQueue.empty()) {
-        ResourceWebRequester* requester = webRequesterQueue.front();
-        webRequesterQueue.pop_front();
-        requester->Start();
-        prosessingWebRequester.push_back(requester);
-    }
-}
-
-void AssetBundleManager::FinishCacheRequest(ResourceWebRequester& requester) {
+void AssetBundleManager::OnCacheRequestFinished(ResourceWebRequester& requester) {
     const std::string name = requester.assetbundleName;
     if (std::shared_ptr<eng::AssetBundle> bundle = requester.assetbundle()) {
         AddAssetBundleCache(name, std::move(bundle));
     } else {
         // No usable bundle (the requester has logged why). Caching nothing keeps the name loadable later; the
         // loaders waiting for it end now rather than wait for a bundle that will not come.
-        for (AssetBundleAsyncLoader* loader : prosessingAssetBundleAsyncLoader) loader->OnBundleRequestFailed(name);
+        stepper_.FailBundleLoads(name);
     }
-    if (DecreaseReferenceCount(name) <= 0) UnloadAssetBundle(name, false, false, true);
+    // The reference the request took when it was queued.
+    ReleaseBundleReference(name);
     requester.Dispose();
 }
 
-void AssetBundleManager::StepBundleLoaders() {
-    for (std::size_t i = prosessingAssetBundleAsyncLoader.size(); i-- > 0;) {
-        AssetBundleAsyncLoader* loader = prosessingAssetBundleAsyncLoader[i];
-        loader->Update();
-        if (!loader->IsDone()) continue;
-        if (DecreaseReferenceCount(loader->assetbundleName) <= 0) {
-            UnloadAssetBundle(loader->assetbundleName, false, false, true);
-        }
-        prosessingAssetBundleAsyncLoader.erase(prosessingAssetBundleAsyncLoader.begin() +
-                                               static_cast<std::ptrdiff_t>(i));
-    }
+void AssetBundleManager::OnBundleLoadFinished(const std::string& assetbundleName) {
+    // The reference the load took; its assets are cached by now, so a leaf bundle may go.
+    ReleaseBundleReference(assetbundleName);
 }
 
-void AssetBundleManager::StepAssetLoaders() {
-    for (std::size_t i = prosessingAssetAsyncLoader.size(); i-- > 0;) {
-        AssetAsyncLoader* loader = prosessingAssetAsyncLoader[i];
-        loader->Update();
-        if (loader->IsDone()) {
-            prosessingAssetAsyncLoader.erase(prosessingAssetAsyncLoader.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
+void AssetBundleManager::ReleaseBundleReference(const std::string& assetbundleName) {
+    if (DecreaseReferenceCount(assetbundleName) <= 0) UnloadAssetBundle(assetbundleName, false, false, true);
 }
 
 }  // namespace thimbra

@@ -1,17 +1,18 @@
 #pragma once
 
 #include <deque>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Routine.h"
+#include "src/assetbundles/AssetBundleCache.h"
 #include "src/assetbundles/AssetsPathMapping.h"
 #include "src/assetbundles/Manifest.h"
+#include "src/assetbundles/ResourceLoaderStepper.h"
+#include "src/assetbundles/ResourceRequestQueue.h"
 #include "src/base/MonoSingleton.h"
 
 namespace eng {
@@ -21,8 +22,6 @@ class AssetBundle;
 
 namespace thimbra {
 
-class AssetAsyncLoader;
-class AssetBundleAsyncLoader;
 class BaseAssetAsyncLoader;
 class BaseAssetBundleAsyncLoader;
 class ResourceWebRequester;
@@ -33,12 +32,15 @@ class ResourceWebRequester;
 // dependencies and bundles made resident on purpose), and runs every file and web request through one queue
 // with at most MAX_ASSETBUNDLE_CREATE_NUM in flight. A singleton component stepped once per frame; main thread
 // only. Operations it returns are disposed of by their callers (see each operation).
-class AssetBundleManager final : public MonoSingleton<AssetBundleManager> {
+//
+// The façade over three pieces: the caches (AssetBundleCache), the request queue (ResourceRequestQueue) and the
+// per-frame stepper (ResourceLoaderStepper). Scripts may patch most operations here; those that build on
+// others (loading, unloading, what a finished request or load releases) call them through the façade rather
+// than the pieces, so a patch of one is seen by all of its native callers.
+class AssetBundleManager final : public MonoSingleton<AssetBundleManager>, private ResourceLoaderStepper::Listener {
 public:
     static constexpr int MAX_ASSETBUNDLE_CREATE_NUM = 5;
     static constexpr const char* ManifestBundleName = "AssetBundles";
-
-    ~AssetBundleManager() override;
 
     // ----- set-up -----
     // Reads the manifest and the map (from the persistent root where a copy exists) and marks every bundle that
@@ -56,8 +58,8 @@ public:
     // Requests in flight or loaders running (queued requests do not count).
     bool IsProcessRunning() const;
     // The requests in flight (at most MAX_ASSETBUNDLE_CREATE_NUM) and those waiting for a slot, oldest first.
-    const std::vector<ResourceWebRequester*>& InFlightRequests() const { return prosessingWebRequester; }
-    const std::deque<ResourceWebRequester*>& QueuedRequests() const { return webRequesterQueue; }
+    const std::vector<ResourceWebRequester*>& InFlightRequests() const { return requests_.InFlight(); }
+    const std::deque<ResourceWebRequester*>& QueuedRequests() const { return requests_.Queued(); }
     void SetAssetBundleResident(const std::string& assetbundleName, bool resident);
     bool IsAssetBundleResident(std::string_view assebundleName) const;
 
@@ -117,25 +119,18 @@ public:
     void OnFrame() override;
 
 private:
-    ResourceWebRequester* QueueRequest(const std::string& key, const std::string& url, bool noCache, bool ab,
-                                       int timeout);
-    void StepRequests();
-    void FinishCacheRequest(ResourceWebRequester& requester);
-    void StepBundleLoaders();
-    void StepAssetLoaders();
+    void OnCacheRequestFinished(ResourceWebRequester& requester) override;
+    void OnBundleLoadFinished(const std::string& assetbundleName) override;
+    void ReleaseBundleReference(const std::string& assetbundleName);
+    void ReadManifest(const ResourceWebRequester& request);
+    void ReadPathMapping(const ResourceWebRequester& request);
     void MarkSharedDependenciesResident();
 
     Manifest manifest;
     AssetsPathMapping assetsPathMapping;
-    std::set<std::string, std::less<>> assetbundleResident;
-    std::map<std::string, std::shared_ptr<eng::AssetBundle>, std::less<>> assetbundlesCaching;
-    std::map<std::string, int, std::less<>> assetbundleRefCount;
-    std::map<std::string, std::shared_ptr<eng::Asset>, std::less<>> assetsCaching;
-    std::map<std::string, ResourceWebRequester*, std::less<>> webRequesting;
-    std::deque<ResourceWebRequester*> webRequesterQueue;
-    std::vector<ResourceWebRequester*> prosessingWebRequester;
-    std::vector<AssetBundleAsyncLoader*> prosessingAssetBundleAsyncLoader;
-    std::vector<AssetAsyncLoader*> prosessingAssetAsyncLoader;
+    AssetBundleCache cache_;
+    ResourceRequestQueue requests_{MAX_ASSETBUNDLE_CREATE_NUM};
+    ResourceLoaderStepper stepper_{requests_, *this};
     std::string downloadUrl_;
 };
 

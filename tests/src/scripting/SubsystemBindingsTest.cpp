@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "src/assetbundles/AssetBundleManager.h"
 #include "src/assetbundles/AssetsPathMapping.h"
 #include "src/base/ColorUtil.h"
 #include "src/base/GameUtility.h"
@@ -259,6 +260,24 @@ TEST_F(SubsystemBindingsTest, PatchesReplaceOperationsForNativeCallersUntilRemov
     runner.YieldAndCallback(nullptr, [&] { calledBack = true; });
     StepFrames(2);
     EXPECT_TRUE(calledBack);
+    EXPECT_EQ(reported_, "");
+}
+
+// The manager's operations that build on others call them as the patchable operations they are, so what
+// loading and unloading decide follows a script's patch of the count or of the loaded test.
+TEST_F(SubsystemBindingsTest, ManagerOperationsSeeThePatchesOfTheOperationsTheyBuildOn) {
+    AssetBundleManager& manager = AssetBundleManager::Instance();
+    ASSERT_EQ(Run("Patch.Install('AssetBundleManager', 'GetReferenceCount', function(self, name) return 3 end)\n"
+                  "Patch.Install('AssetBundleManager', 'IsAssetBundleLoaded', function(self, name) return true end)"),
+              "");
+    EXPECT_EQ(manager.DecreaseReferenceCount("x.assetbundle"), 2) << "counted down from the patched count";
+    EXPECT_FALSE(manager.UnloadUnusedAssetBundle("x.assetbundle", false, false)) << "referenced, by the patch";
+    EXPECT_FALSE(manager.UnloadAssetBundle("x.assetbundle", true, false, false));
+    EXPECT_FALSE(manager.CreateAssetBundleAsync("x.assetbundle")) << "loaded, by the patch";
+    EXPECT_TRUE(manager.QueuedRequests().empty());
+
+    ASSERT_EQ(Run("Patch.RemoveAll()"), "");
+    EXPECT_EQ(manager.GetReferenceCount("x.assetbundle"), 2) << "the count stored by the patched count-down";
     EXPECT_EQ(reported_, "");
 }
 

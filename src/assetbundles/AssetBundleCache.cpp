@@ -1,0 +1,106 @@
+#include "src/assetbundles/AssetBundleCache.h"
+
+#include "engine/assets/AssetBundle.h"
+
+namespace thimbra {
+
+namespace {
+
+// Erases by a name view without making a string of it (std::map::erase takes only the key type).
+template <class Map>
+void EraseByName(Map& map, std::string_view name) {
+    if (auto found = map.find(name); found != map.end()) map.erase(found);
+}
+
+template <class Map>
+typename Map::mapped_type FindOrNull(const Map& map, std::string_view name) {
+    const auto found = map.find(name);
+    return found == map.end() ? nullptr : found->second;
+}
+
+}  // namespace
+
+// ----- bundles -----
+
+bool AssetBundleCache::IsBundleLoaded(std::string_view assetbundleName) const {
+    return assetbundlesCaching.count(assetbundleName) != 0;
+}
+
+std::shared_ptr<eng::AssetBundle> AssetBundleCache::GetBundle(std::string_view assetbundleName) const {
+    return FindOrNull(assetbundlesCaching, assetbundleName);
+}
+
+void AssetBundleCache::AddBundle(const std::string& assetbundleName, std::shared_ptr<eng::AssetBundle> assetbundle) {
+    assetbundlesCaching[assetbundleName] = std::move(assetbundle);
+}
+
+void AssetBundleCache::RemoveBundle(std::string_view assetbundleName) {
+    EraseByName(assetbundlesCaching, assetbundleName);
+}
+
+std::vector<std::string> AssetBundleCache::LoadedBundleNames() const {
+    std::vector<std::string> names;
+    names.reserve(assetbundlesCaching.size());
+    for (const auto& [name, bundle] : assetbundlesCaching) names.push_back(name);
+    return names;
+}
+
+void AssetBundleCache::ReleaseBundles() {
+    for (auto& [name, bundle] : assetbundlesCaching) {
+        if (bundle) bundle->Unload(false);
+    }
+    assetbundlesCaching.clear();
+    assetbundleRefCount.clear();
+    assetbundleResident.clear();
+}
+
+// ----- assets -----
+
+bool AssetBundleCache::IsAssetLoaded(std::string_view assetName) const { return assetsCaching.count(assetName) != 0; }
+
+std::shared_ptr<eng::Asset> AssetBundleCache::GetAsset(std::string_view assetName) const {
+    return FindOrNull(assetsCaching, assetName);
+}
+
+void AssetBundleCache::AddAsset(const std::string& assetName, std::shared_ptr<eng::Asset> asset) {
+    assetsCaching[assetName] = std::move(asset);
+}
+
+void AssetBundleCache::RemoveAsset(std::string_view assetName) { EraseByName(assetsCaching, assetName); }
+
+void AssetBundleCache::ClearAssets() { assetsCaching.clear(); }
+
+// ----- reference counts -----
+
+int AssetBundleCache::ReferenceCount(std::string_view assetbundleName) const {
+    const auto found = assetbundleRefCount.find(assetbundleName);
+    return found == assetbundleRefCount.end() ? 0 : found->second;
+}
+
+int AssetBundleCache::IncreaseReferenceCount(const std::string& assetbundleName) {
+    return ++assetbundleRefCount[assetbundleName];
+}
+
+void AssetBundleCache::SetReferenceCount(const std::string& assetbundleName, int count) {
+    if (count > 0) {
+        assetbundleRefCount[assetbundleName] = count;
+    } else {
+        assetbundleRefCount.erase(assetbundleName);
+    }
+}
+
+// ----- residency -----
+
+void AssetBundleCache::SetResident(const std::string& assetbundleName, bool resident) {
+    if (resident) {
+        assetbundleResident.insert(assetbundleName);
+    } else {
+        assetbundleResident.erase(assetbundleName);
+    }
+}
+
+bool AssetBundleCache::IsResident(std::string_view assetbundleName) const {
+    return assetbundleResident.count(assetbundleName) != 0;
+}
+
+}  // namespace thimbra

@@ -1,0 +1,50 @@
+#include "src/assetbundles/ResourceRequestQueue.h"
+
+#include "src/assetbundles/ResourceWebRequester.h"
+
+namespace thimbra {
+
+ResourceRequestQueue::~ResourceRequestQueue() {
+    for (ResourceWebRequester* requester : prosessingWebRequester) {
+        if (!requester->noCache) requester->Dispose();
+    }
+    for (ResourceWebRequester* requester : webRequesterQueue) {
+        if (!requester->noCache) requester->Dispose();
+    }
+}
+
+ResourceWebRequester* ResourceRequestQueue::Enqueue(const std::string& key, const std::string& url, bool noCache,
+                                                    bool ab, int timeout) {
+    ResourceWebRequester* requester = ResourceWebRequester::Get();
+    requester->Init(key, url, noCache, ab, timeout);
+    webRequesting[key] = requester;
+    webRequesterQueue.push_back(requester);
+    return requester;
+}
+
+ResourceWebRequester* ResourceRequestQueue::Find(std::string_view key) const {
+    const auto found = webRequesting.find(key);
+    return found == webRequesting.end() ? nullptr : found->second;
+}
+
+bool ResourceRequestQueue::IsRequested(std::string_view key) const { return webRequesting.count(key) != 0; }
+
+void ResourceRequestQueue::RemoveInFlight(std::size_t index) {
+    ResourceWebRequester* requester = prosessingWebRequester[index];
+    prosessingWebRequester.erase(prosessingWebRequester.begin() + static_cast<std::ptrdiff_t>(index));
+    if (auto entry = webRequesting.find(requester->assetbundleName);
+        entry != webRequesting.end() && entry->second == requester) {
+        webRequesting.erase(entry);
+    }
+}
+
+void ResourceRequestQueue::StartQueued() {
+    while (static_cast<int>(prosessingWebRequester.size()) < maxInFlight_ && !webRequesterQueue.empty()) {
+        ResourceWebRequester* requester = webRequesterQueue.front();
+        webRequesterQueue.pop_front();
+        requester->Start();
+        prosessingWebRequester.push_back(requester);
+    }
+}
+
+}  // namespace thimbra
