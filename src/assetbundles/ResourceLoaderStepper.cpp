@@ -8,7 +8,7 @@
 namespace thimbra {
 
 void ResourceLoaderStepper::FailBundleLoads(std::string_view assetbundleName) {
-    for (AssetBundleAsyncLoader* loader : prosessingAssetBundleAsyncLoader) {
+    for (AssetBundleAsyncLoader* loader : processingAssetBundleAsyncLoader) {
         loader->OnBundleRequestFailed(assetbundleName);
     }
 }
@@ -33,22 +33,22 @@ void ResourceLoaderStepper::StepRequests() {
 }
 
 void ResourceLoaderStepper::StepBundleLoaders() {
-    for (std::size_t i = prosessingAssetBundleAsyncLoader.size(); i-- > 0;) {
-        AssetBundleAsyncLoader* loader = prosessingAssetBundleAsyncLoader[i];
+    for (std::size_t i = processingAssetBundleAsyncLoader.size(); i-- > 0;) {
+        AssetBundleAsyncLoader* loader = processingAssetBundleAsyncLoader[i];
         loader->Update();
         if (!loader->IsDone()) continue;
         listener_.OnBundleLoadFinished(loader->assetbundleName);
-        prosessingAssetBundleAsyncLoader.erase(prosessingAssetBundleAsyncLoader.begin() +
+        processingAssetBundleAsyncLoader.erase(processingAssetBundleAsyncLoader.begin() +
                                                static_cast<std::ptrdiff_t>(i));
     }
 }
 
 void ResourceLoaderStepper::StepAssetLoaders() {
-    for (std::size_t i = prosessingAssetAsyncLoader.size(); i-- > 0;) {
-        AssetAsyncLoader* loader = prosessingAssetAsyncLoader[i];
+    for (std::size_t i = processingAssetAsyncLoader.size(); i-- > 0;) {
+        AssetAsyncLoader* loader = processingAssetAsyncLoader[i];
         loader->Update();
         if (loader->IsDone()) {
-            prosessingAssetAsyncLoader.erase(prosessingAssetAsyncLoader.begin() + static_cast<std::ptrdiff_t>(i));
+            processingAssetAsyncLoader.erase(processingAssetAsyncLoader.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
 }

@@ -35,10 +35,10 @@ public:
     ResourceLoaderStepper& operator=(const ResourceLoaderStepper&) = delete;
 
     // The loader is stepped every frame until it is done; its caller still disposes of it.
-    void Track(AssetBundleAsyncLoader* loader) { prosessingAssetBundleAsyncLoader.push_back(loader); }
-    void Track(AssetAsyncLoader* loader) { prosessingAssetAsyncLoader.push_back(loader); }
+    void Track(AssetBundleAsyncLoader* loader) { processingAssetBundleAsyncLoader.push_back(loader); }
+    void Track(AssetAsyncLoader* loader) { processingAssetAsyncLoader.push_back(loader); }
     bool HasRunningLoaders() const {
-        return !prosessingAssetBundleAsyncLoader.empty() || !prosessingAssetAsyncLoader.empty();
+        return !processingAssetBundleAsyncLoader.empty() || !processingAssetAsyncLoader.empty();
     }
     // Ends the waiting of every bundle loader that waits for that bundle, which no request will bring.
     void FailBundleLoads(std::string_view assetbundleName);
@@ -52,8 +52,8 @@ private:
 
     ResourceRequestQueue& requests_;
     Listener& listener_;
-    std::vector<AssetBundleAsyncLoader*> prosessingAssetBundleAsyncLoader;
-    std::vector<AssetAsyncLoader*> prosessingAssetAsyncLoader;
+    std::vector<AssetBundleAsyncLoader*> processingAssetBundleAsyncLoader;
+    std::vector<AssetAsyncLoader*> processingAssetAsyncLoader;
 };
 
 }  // namespace thimbra

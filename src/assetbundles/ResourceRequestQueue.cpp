@@ -5,7 +5,7 @@
 namespace thimbra {
 
 ResourceRequestQueue::~ResourceRequestQueue() {
-    for (ResourceWebRequester* requester : prosessingWebRequester) {
+    for (ResourceWebRequester* requester : processingWebRequester) {
         if (!requester->noCache) requester->Dispose();
     }
     for (ResourceWebRequester* requester : webRequesterQueue) {
@@ -30,8 +30,8 @@ ResourceWebRequester* ResourceRequestQueue::Find(std::string_view key) const {
 bool ResourceRequestQueue::IsRequested(std::string_view key) const { return webRequesting.count(key) != 0; }
 
 void ResourceRequestQueue::RemoveInFlight(std::size_t index) {
-    ResourceWebRequester* requester = prosessingWebRequester[index];
-    prosessingWebRequester.erase(prosessingWebRequester.begin() + static_cast<std::ptrdiff_t>(index));
+    ResourceWebRequester* requester = processingWebRequester[index];
+    processingWebRequester.erase(processingWebRequester.begin() + static_cast<std::ptrdiff_t>(index));
     if (auto entry = webRequesting.find(requester->assetbundleName);
         entry != webRequesting.end() && entry->second == requester) {
         webRequesting.erase(entry);
@@ -39,11 +39,11 @@ void ResourceRequestQueue::RemoveInFlight(std::size_t index) {
 }
 
 void ResourceRequestQueue::StartQueued() {
-    while (static_cast<int>(prosessingWebRequester.size()) < maxInFlight_ && !webRequesterQueue.empty()) {
+    while (static_cast<int>(processingWebRequester.size()) < maxInFlight_ && !webRequesterQueue.empty()) {
         ResourceWebRequester* requester = webRequesterQueue.front();
         webRequesterQueue.pop_front();
         requester->Start();
-        prosessingWebRequester.push_back(requester);
+        processingWebRequester.push_back(requester);
     }
 }
 

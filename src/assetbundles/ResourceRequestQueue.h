@@ -30,9 +30,9 @@ public:
     ResourceWebRequester* Find(std::string_view key) const;
     bool IsRequested(std::string_view key) const;
 
-    const std::vector<ResourceWebRequester*>& InFlight() const { return prosessingWebRequester; }
+    const std::vector<ResourceWebRequester*>& InFlight() const { return processingWebRequester; }
     const std::deque<ResourceWebRequester*>& Queued() const { return webRequesterQueue; }
-    bool HasInFlight() const { return !prosessingWebRequester.empty(); }
+    bool HasInFlight() const { return !processingWebRequester.empty(); }
 
     // Takes the finished request at that place of the in-flight list out of the list and out of the key table,
     // unless a newer request has taken its key since.
@@ -44,7 +44,7 @@ private:
     const int maxInFlight_;
     std::map<std::string, ResourceWebRequester*, std::less<>> webRequesting;
     std::deque<ResourceWebRequester*> webRequesterQueue;
-    std::vector<ResourceWebRequester*> prosessingWebRequester;
+    std::vector<ResourceWebRequester*> processingWebRequester;
 };
 
 }  // namespace thimbra
