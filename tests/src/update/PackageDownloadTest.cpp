@@ -76,7 +76,9 @@ protected:
         bridge->SendMessage(contract::kListenerObject, method, msg);
         StepFrames(1);
     }
-    eng::Slider& Bar() { return *screen->GetTransform().Find("content/slider_bar")->Owner().GetComponent<eng::Slider>(); }
+    eng::Slider& Bar() {
+        return *screen->GetTransform().Find("content/slider_bar")->Owner().GetComponent<eng::Slider>();
+    }
 
     eng::SceneObject* dialog = nullptr;
     eng::SceneObject* screen = nullptr;
