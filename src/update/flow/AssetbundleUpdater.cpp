@@ -1,24 +1,20 @@
 #include "src/update/flow/AssetbundleUpdater.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/ContentHash.h"
-#include "engine/core/FileIo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "src/assetbundles/AssetBundleManager.h"
-#include "src/assetbundles/AssetBundleUtility.h"
 #include "src/assetbundles/BaseAssetBundleAsyncLoader.h"
 #include "src/base/BuildUtils.h"
 #include "src/assetbundles/ResourceWebRequester.h"
 #include "src/base/CustomDataStructHelper.h"
-#include "src/base/GameUtility.h"
 #include "src/base/Logger.h"
 #include "src/base/TextFormat.h"
 #include "src/platform/ChannelManager.h"
@@ -27,7 +23,6 @@
 #include "engine/script/PatchSlot.h"
 #include "src/base/InvariantInteger.h"
 #include "src/update/ManifestSignature.h"
-#include "src/update/UINoticeTip.h"
 #include "src/update/URLSetting.h"
 #include "src/update/UrlList.h"
 #include "src/update/VersionFiles.h"
@@ -40,9 +35,6 @@ eng::bind::PatchSlot kPatchStartCheckUpdate{"AssetbundleUpdater", "StartCheckUpd
 eng::bind::PatchSlot kPatchDownloadGame{"AssetbundleUpdater", "DownloadGame"};
 eng::bind::PatchSlot kPatchKBSizeToString{"AssetbundleUpdater", "KBSizeToString"};
 
-constexpr const char* kNetworkErrorTitle = "网络错误";
-constexpr const char* kCheckFailedMessage = "检测更新失败，请确认网络已经连接！";
-constexpr const char* kUpdateFailedMessage = "游戏更新失败，请确认网络已经连接！";
 constexpr const char* kDefaultNeedVersion = "1.0.000";
 constexpr float kLaunchScreenLinger = 0.5f;
 
@@ -66,13 +58,9 @@ T* FindUnder(eng::SceneObject& owner, const char* path) {
     return found ? found->Owner().GetComponent<T>() : nullptr;
 }
 
-// Through a synced temporary file and a rename, so no partly written bundle is ever visible under its name.
-bool WriteInPlace(const std::string& path, std::string_view bytes, std::string& error) {
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    if (eng::WriteFileAtomically(path, bytes, &error)) return true;
-    Logger::LogError("Cannot write the downloaded file into place: {0}", error);
-    return false;
+// "<file> from <address>: <reason>", as the statistics name a failure.
+std::string FailureText(const std::string& name, const std::string& url, const std::string& reason) {
+    return FormatText("{0} from {1}: {2}", name, url, reason);
 }
 
 }  // namespace
@@ -124,8 +112,7 @@ void AssetbundleUpdater::OnCreate() {
 }
 
 void AssetbundleUpdater::OnStart() {
-    resVersionPath_ = AssetBundleUtility::GetPersistentDataPath(VersionFiles::kResVersionFileName);
-    noticeVersionPath_ = AssetBundleUtility::GetPersistentDataPath(VersionFiles::kNoticeVersionFileName);
+    files_ = UpdateFiles::InPersistentRoot();
     timeStamp_ = static_cast<double>(URLSetting::LocalTimeStampMilliseconds());
     SetStatus("检查中...");
 }
@@ -139,36 +126,49 @@ void AssetbundleUpdater::StartCheckUpdate() {
     StartRoutine(CheckUpdate());
 }
 
+// ----- the check -----
+
 eng::Routine AssetbundleUpdater::CheckUpdate() {
     co_await ReadLocalVersions();
+    // What the server would say if it cannot be asked: nothing newer.
     serverAppVersion_ = clientAppVersion_;
     serverResVersion_ = clientResVersion_;
     co_await FetchServerAddresses();
     if (hasResourceServer_) co_await FetchServerResVersion();
-    needUpdateGame_ = MayTakeResourceUpdates(clientAppVersion_, needAppVersionToUpdate_) &&
-                      BuildUtils::CheckIsNewVersion(clientResVersion_, serverResVersion_);
+    DecideUpdate();
     if (needUpdateGame_) co_await UpdateResources();
     StartGame();
 }
 
 eng::Routine AssetbundleUpdater::ReadLocalVersions() {
-    ChannelManager& channel = ChannelManager::instance();
-    clientAppVersion_ = channel.appVersion;
+    clientAppVersion_ = ChannelManager::instance().appVersion;
+    co_await ReadInstalledResVersion();
+    SettleClientResVersion();
+    PassNoticeVersion();
+    statistics_.installedResVersion = streamingResVersion_;
+    statistics_.resVersionBefore = clientResVersion_;
+}
+
+eng::Routine AssetbundleUpdater::ReadInstalledResVersion() {
     ResourceWebRequester* request =
         AssetBundleManager::Instance().RequestAssetFileAsync(VersionFiles::kResVersionFileName, true);
     co_await request;
     streamingResVersion_ = std::string(request->text().value_or(""));
     request->Dispose();
+}
 
-    const std::string persistent = GameUtility::SafeReadAllText(resVersionPath_).value_or("");
+// The persistent version counts only while newer than the installed one: a newer package brings newer content.
+void AssetbundleUpdater::SettleClientResVersion() {
+    const std::string persistent = files_.ReadResVersion();
     clientResVersion_ = !persistent.empty() && BuildUtils::CheckIsNewVersion(streamingResVersion_, persistent)
                             ? persistent
                             : streamingResVersion_;
-    GameUtility::SafeWriteAllText(resVersionPath_, clientResVersion_);
-    const std::string notice = GameUtility::SafeReadAllText(noticeVersionPath_).value_or("");
-    channel.noticeVersion = notice.empty() ? VersionFiles::kDefaultNoticeVersion : notice;
-    statistics_.installedResVersion = streamingResVersion_;
-    statistics_.resVersionBefore = clientResVersion_;
+    files_.RecordResVersion(clientResVersion_);
+}
+
+void AssetbundleUpdater::PassNoticeVersion() {
+    const std::string notice = files_.ReadNoticeVersion();
+    ChannelManager::instance().noticeVersion = notice.empty() ? VersionFiles::kDefaultNoticeVersion : notice;
 }
 
 eng::Routine AssetbundleUpdater::FetchServerAddresses() {
@@ -199,36 +199,25 @@ eng::Routine AssetbundleUpdater::FetchServerResVersion() {
     if (error.empty()) serverResVersion_ = VersionFiles::CleanServerResVersion(body);
 }
 
+// An application older than the server requires never takes resource updates.
+void AssetbundleUpdater::DecideUpdate() {
+    needUpdateGame_ = MayTakeResourceUpdates(clientAppVersion_, needAppVersionToUpdate_) &&
+                      BuildUtils::CheckIsNewVersion(clientResVersion_, serverResVersion_);
+}
+
+// ----- the resource update -----
+
 eng::Routine AssetbundleUpdater::UpdateResources() {
     co_await DownloadHostManifest();
-    needDownloadList_ = AssetBundleManager::Instance().curManifest().CompareTo(hostManifest_);
-    std::erase(needDownloadList_, std::string());
+    ListChangedBundles();
     if (needDownloadList_.empty()) {
+        // The same content under a newer version: it is still recorded, and everything reloaded.
         co_await FinishUpdate();
         co_return;
     }
-    std::map<std::string, int> sizes;
-    co_await DownloadSizeTable(sizes);
-    downloadSize_ = 0;
-    for (const std::string& name : needDownloadList_) {
-        const auto size = sizes.find(name);
-        if (size == sizes.end()) {
-            Logger::LogError("no assetbundle size info : {0}", name);
-            continue;
-        }
-        downloadSize_ += size->second;
-    }
-    UINoticeTip::Instance().ShowOneButtonTip(
-        "更新提示", FormatText("本次更新需要消耗{0}流量！", KBSizeToString(downloadSize_)), "确定", nullptr);
-    co_await UINoticeTip::WaitForResponse();
-
-    SetStatus("更新中...");
-    SetProgress(0);
-    ShowProgressBar(true);
-    totalDownloadCount_ = static_cast<int>(needDownloadList_.size());
-    finishedDownloadCount_ = 0;
-    co_await RunDownloadPass();
-    SetProgress(1);
+    co_await MeasureDownload();
+    co_await UpdateTips::ConfirmDownloadSize(KBSizeToString(downloadSize_));
+    co_await DownloadBundles();
     co_await FinishUpdate();
     co_await FetchUpdateNotice();
 }
@@ -241,40 +230,63 @@ eng::Routine AssetbundleUpdater::DownloadHostManifest() {
     // A manifest that cannot be had, or fails its signature, is asked for again: recording the server's version
     // without its bundles would leave the old content under the new version.
     while (true) {
-        std::string bytes, signature, error;
-        // The file the failure is about: the manifest, unless its signature could not be had.
-        std::string failedName = VersionFiles::kManifestFileName;
-        std::string failedUrl = url;
-        co_await Fetch(url, 0, bytes, error);
-        if (error.empty()) {
-            co_await Fetch(signatureUrl, 0, signature, error);
-            if (!error.empty()) {
-                failedName = ManifestSignature::kSignatureFileName;
-                failedUrl = signatureUrl;
-            }
-        }
-        if (error.empty() && !ManifestSignature::Verify(bytes, signature, manifestPublicKey_)) {
-            error = manifestPublicKey_.empty() ? "no manifest public key is configured"
-                                               : "the manifest's signature does not verify";
-        }
-        std::unique_ptr<eng::AssetBundle> bundle;
-        if (error.empty()) {
-            bundle = eng::AssetBundle::LoadFromMemory(bytes, VersionFiles::kManifestFileName, &error);
-            if (bundle) hostManifest_.LoadFromAssetbundle(bundle.get(), &error);
-            // A script's replacement of the loading may leave it without a catalogue and without a reason.
-            if (bundle && error.empty() && !hostManifest_.IsLoaded()) error = "the manifest bundle holds no catalogue";
-        }
-        if (error.empty()) {
-            hostManifest_.SaveBytes(std::move(bytes));
+        FetchFailure failure;
+        co_await TryHostManifest(url, signatureUrl, failure);
+        if (failure.reason.empty()) {
             statistics_.failure.clear();
             co_return;
         }
-        statistics_.failure = FormatText("{0} from {1}: {2}", failedName, failedUrl, error);
-        co_await ShowRetryTip(kCheckFailedMessage);
-        Logger::LogError("Download host manifest :  {0}\n from url : {1}\n err : {2}", failedName, failedUrl, error);
+        statistics_.failure = FailureText(failure.name, failure.url, failure.reason);
+        co_await UpdateTips::AskToRetryCheck();
+        Logger::LogError("Download host manifest :  {0}\n from url : {1}\n err : {2}", failure.name, failure.url,
+                         failure.reason);
     }
 }
 
+// The failure names the manifest, unless it was its signature that could not be had.
+eng::Routine AssetbundleUpdater::TryHostManifest(std::string url, std::string signatureUrl, FetchFailure& failure) {
+    failure = {VersionFiles::kManifestFileName, url, {}};
+    std::string bytes, signature;
+    co_await Fetch(url, 0, bytes, failure.reason);
+    if (!failure.reason.empty()) co_return;
+    co_await Fetch(signatureUrl, 0, signature, failure.reason);
+    if (!failure.reason.empty()) {
+        failure.name = ManifestSignature::kSignatureFileName;
+        failure.url = signatureUrl;
+        co_return;
+    }
+    failure.reason = LoadHostManifest(std::move(bytes), signature);
+}
+
+std::string AssetbundleUpdater::LoadHostManifest(std::string bytes, const std::string& signature) {
+    if (!ManifestSignature::Verify(bytes, signature, manifestPublicKey_)) {
+        return manifestPublicKey_.empty() ? "no manifest public key is configured"
+                                          : "the manifest's signature does not verify";
+    }
+    std::string error;
+    const std::unique_ptr<eng::AssetBundle> bundle =
+        eng::AssetBundle::LoadFromMemory(bytes, VersionFiles::kManifestFileName, &error);
+    if (!bundle) return error;
+    hostManifest_.LoadFromAssetbundle(bundle.get(), &error);
+    if (!error.empty()) return error;
+    // A script's replacement of the loading may leave it without a catalogue and without a reason.
+    if (!hostManifest_.IsLoaded()) return "the manifest bundle holds no catalogue";
+    hostManifest_.SaveBytes(std::move(bytes));
+    return {};
+}
+
+void AssetbundleUpdater::ListChangedBundles() {
+    needDownloadList_ = AssetBundleManager::Instance().curManifest().CompareTo(hostManifest_);
+    std::erase(needDownloadList_, std::string());
+}
+
+eng::Routine AssetbundleUpdater::MeasureDownload() {
+    std::map<std::string, int> sizes;
+    co_await DownloadSizeTable(sizes);
+    SumDownloadSize(sizes);
+}
+
+// Without the size table the player cannot be told the size, so it is asked for until it comes.
 eng::Routine AssetbundleUpdater::DownloadSizeTable(std::map<std::string, int>& sizes) {
     const std::string url = URLSetting::SizeTableAddress();
     while (true) {
@@ -285,125 +297,84 @@ eng::Routine AssetbundleUpdater::DownloadSizeTable(std::map<std::string, int>& s
             statistics_.failure.clear();
             co_return;
         }
-        statistics_.failure = FormatText("{0} from {1}: {2}", VersionFiles::kAssetbundleSizeFileName, url, error);
-        co_await ShowRetryTip(kCheckFailedMessage);
+        statistics_.failure = FailureText(VersionFiles::kAssetbundleSizeFileName, url, error);
+        co_await UpdateTips::AskToRetryCheck();
         Logger::LogError("Download assetbundls_size :  {0}\n from url : {1}\n err : {2}",
                          VersionFiles::kAssetbundleSizeFileName, url, error);
     }
 }
 
-eng::Routine AssetbundleUpdater::ShowRetryTip(const std::string& message) {
-    UINoticeTip::Instance().ShowOneButtonTip(kNetworkErrorTitle, message, kRetryButton, nullptr);
-    co_await UINoticeTip::WaitForResponse();
+void AssetbundleUpdater::SumDownloadSize(const std::map<std::string, int>& sizes) {
+    downloadSize_ = 0;
+    for (const std::string& name : needDownloadList_) {
+        const auto size = sizes.find(name);
+        if (size == sizes.end()) {
+            Logger::LogError("no assetbundle size info : {0}", name);
+            continue;
+        }
+        downloadSize_ += size->second;
+    }
+}
+
+eng::Routine AssetbundleUpdater::DownloadBundles() {
+    SetStatus("更新中...");
+    SetProgress(0);
+    ShowProgressBar(true);
+    totalDownloadCount_ = static_cast<int>(needDownloadList_.size());
+    finishedDownloadCount_ = 0;
+    co_await RunDownloadPass();
+    SetProgress(1);
 }
 
 eng::Routine AssetbundleUpdater::RunDownloadPass() {
     while (true) {
-        downloadingRequest_.clear();
-        hasError_ = false;
-        isDownloading_ = true;
+        StartDownloadPass();
         co_await eng::Until{[this] { return !isDownloading_; }};
         if (needDownloadList_.empty()) {
             statistics_.failure.clear();
             co_return;
         }
-        statistics_.failure = FormatText("{0} of {1} bundles could not be downloaded; the last: {2}",
-                                         needDownloadList_.size(), totalDownloadCount_, lastBundleFailure_);
-
-        MarkUpdateFailed();
-        eng::Engine::Get().Settings().Save();
-        GameUtility::SafeWriteAllText(resVersionPath_, streamingResVersion_);
-        co_await ShowRetryTip(kUpdateFailedMessage);
+        RecordFailedPass();
+        co_await UpdateTips::AskToRetryUpdate();
+        // The next start checks again; a platform that keeps the application running gets another pass.
         SDK::QuitGame();
     }
 }
 
-void AssetbundleUpdater::StepDownloadPass() {
-    CollectFinishedDownloads();
-    if (hasError_) {
-        MarkUpdateFailed();
-    } else {
-        StartDownloads();
-    }
-    if (downloadingRequest_.empty()) isDownloading_ = false;
-    SetProgress(DownloadProgress());
+// The pass itself runs in the frame step (StepDownloadPass) until nothing is in flight.
+void AssetbundleUpdater::StartDownloadPass() {
+    downloadingRequest_.clear();
+    hasError_ = false;
+    isDownloading_ = true;
 }
 
-void AssetbundleUpdater::CollectFinishedDownloads() {
-    for (std::size_t i = downloadingRequest_.size(); i-- > 0;) {
-        ResourceWebRequester* request = downloadingRequest_[i];
-        if (!request->IsDone()) continue;
-        downloadingRequest_.erase(downloadingRequest_.begin() + static_cast<std::ptrdiff_t>(i));
-        const std::string name = request->assetbundleName;
-        const std::string error = request->error();
-        if (!error.empty()) {
-            Logger::LogError("Error when downloading file : {0}\n from url : {1}\n err : {2}", name, request->url,
-                             error);
-            lastBundleFailure_ = FormatText("{0} from {1}: {2}", name, request->url, error);
-            hasError_ = true;
-            needDownloadList_.push_back(name);
-        } else if (AcceptDownload(name, request->bytes().value_or(std::string_view()))) {
-            ++finishedDownloadCount_;
-        } else {
-            hasError_ = true;
-            needDownloadList_.push_back(name);
-        }
-        request->Dispose();
-    }
+// Nothing counts as updated: the persistent version falls back to the installed one, so that the next start
+// checks again from there, and the failure flag is saved at once in case the application is closed.
+void AssetbundleUpdater::RecordFailedPass() {
+    statistics_.failure = FormatText("{0} of {1} bundles could not be downloaded; the last: {2}",
+                                     needDownloadList_.size(), totalDownloadCount_, lastBundleFailure_);
+    MarkUpdateFailed();
+    eng::Engine::Get().Settings().Save();
+    files_.RecordResVersion(streamingResVersion_);
 }
-
-bool AssetbundleUpdater::AcceptDownload(const std::string& name, std::string_view bytes) {
-    if (eng::ContentHash::OfBytes(bytes) != hostManifest_.GetAssetBundleHash(name)) {
-        Logger::LogError("The downloaded bundle {0} does not match the server manifest's content hash", name);
-        lastBundleFailure_ = name + " does not match the server manifest's content hash";
-        return false;
-    }
-    std::string error;
-    if (!WriteInPlace(AssetBundleUtility::GetPersistentDataPath(name), bytes, error)) {
-        lastBundleFailure_ = name + " could not be written: " + error;
-        return false;
-    }
-    ++statistics_.bundlesDownloaded;
-    statistics_.bytesDownloaded += static_cast<std::int64_t>(bytes.size());
-    return true;
-}
-
-void AssetbundleUpdater::StartDownloads() {
-    AssetBundleManager& manager = AssetBundleManager::Instance();
-    while (downloadingRequest_.size() < MAX_DOWNLOAD_NUM && !needDownloadList_.empty()) {
-        const std::string name = needDownloadList_.back();
-        needDownloadList_.pop_back();
-        // The manager refuses (and logs) a name that would leave the server or the persistent folder; the
-        // manifest's catalogue refuses such names already, so this is the second line of defence.
-        ResourceWebRequester* request = manager.DownloadAssetBundleAsync(name);
-        if (!request) {
-            lastBundleFailure_ = name + " could not be requested";
-            hasError_ = true;
-            needDownloadList_.push_back(name);
-            return;
-        }
-        downloadingRequest_.push_back(request);
-    }
-}
-
-float AssetbundleUpdater::DownloadProgress() const {
-    if (totalDownloadCount_ <= 0) return 0;
-    float done = static_cast<float>(finishedDownloadCount_);
-    for (const ResourceWebRequester* request : downloadingRequest_) done += request->Progress();
-    return done / static_cast<float>(totalDownloadCount_);
-}
-
-void AssetbundleUpdater::MarkUpdateFailed() { eng::Engine::Get().Settings().SetInt(UPDATE_FAIL_KEY, 1); }
 
 eng::Routine AssetbundleUpdater::FinishUpdate() {
     SetStatus("正在准备资源...");
+    RecordServerVersion();
+    co_await ReloadResourcesAndScripts();
+}
+
+void AssetbundleUpdater::RecordServerVersion() {
     eng::SettingsStore& settings = eng::Engine::Get().Settings();
     settings.SetInt(URLSetting::TEST_MODE_KEY, 0);
-    GameUtility::SafeWriteAllText(resVersionPath_, serverResVersion_);
+    files_.RecordResVersion(serverResVersion_);
     clientResVersion_ = serverResVersion_;
     hostManifest_.SaveToDiskCahce();
     settings.SetInt(UPDATE_FAIL_KEY, 0);
+}
 
+// The resource system reads the new manifest, and the scripts start over from the new script bundle.
+eng::Routine AssetbundleUpdater::ReloadResourcesAndScripts() {
     AssetBundleManager& manager = AssetBundleManager::Instance();
     co_await manager.Cleanup();
     co_await manager.Initialize();
@@ -422,10 +393,7 @@ eng::Routine AssetbundleUpdater::FetchUpdateNotice() {
     if (URLSetting::NOTICE_URL.empty()) co_return;
     std::string body, error;
     co_await Fetch(URLSetting::UpdateNoticeAddress(static_cast<std::int64_t>(timeStamp_)), 0, body, error);
-    if (error.empty()) {
-        GameUtility::SafeWriteAllText(AssetBundleUtility::GetPersistentDataPath(VersionFiles::kUpdateNoticeFileName),
-                                      body);
-    }
+    if (error.empty()) files_.WriteUpdateNotice(body);
 }
 
 void AssetbundleUpdater::StartGame() {
@@ -436,9 +404,94 @@ void AssetbundleUpdater::StartGame() {
     statistics_.gameStarted = true;
     LuaManager::Instance().StartGame();
     CustomDataStructHelper::Startup();
-    if (UINoticeTip* tip = UINoticeTip::Registered()) tip->DestroySelf();
+    UpdateTips::Close();
     eng::Destroy(Owner(), kLaunchScreenLinger);
 }
+
+// ----- the download pass, one frame at a time -----
+
+void AssetbundleUpdater::StepDownloadPass() {
+    CollectFinishedDownloads();
+    if (hasError_) {
+        MarkUpdateFailed();
+    } else {
+        StartDownloads();
+    }
+    if (downloadingRequest_.empty()) isDownloading_ = false;
+    SetProgress(DownloadProgress());
+}
+
+// From the end, so that removing one leaves the ones still to look at where they were.
+void AssetbundleUpdater::CollectFinishedDownloads() {
+    for (std::size_t i = downloadingRequest_.size(); i-- > 0;) {
+        ResourceWebRequester* request = downloadingRequest_[i];
+        if (!request->IsDone()) continue;
+        downloadingRequest_.erase(downloadingRequest_.begin() + static_cast<std::ptrdiff_t>(i));
+        const std::string name = request->assetbundleName;
+        const std::string error = request->error();
+        if (!error.empty()) {
+            Logger::LogError("Error when downloading file : {0}\n from url : {1}\n err : {2}", name, request->url,
+                             error);
+            lastBundleFailure_ = FailureText(name, request->url, error);
+            RequeueFailedDownload(name);
+        } else if (AcceptDownload(name, request->bytes().value_or(std::string_view()))) {
+            ++finishedDownloadCount_;
+        } else {
+            RequeueFailedDownload(name);
+        }
+        request->Dispose();
+    }
+}
+
+bool AssetbundleUpdater::AcceptDownload(const std::string& name, std::string_view bytes) {
+    if (eng::ContentHash::OfBytes(bytes) != hostManifest_.GetAssetBundleHash(name)) {
+        Logger::LogError("The downloaded bundle {0} does not match the server manifest's content hash", name);
+        lastBundleFailure_ = name + " does not match the server manifest's content hash";
+        return false;
+    }
+    std::string error;
+    if (!files_.WriteBundle(name, bytes, error)) {
+        lastBundleFailure_ = name + " could not be written: " + error;
+        return false;
+    }
+    ++statistics_.bundlesDownloaded;
+    statistics_.bytesDownloaded += static_cast<std::int64_t>(bytes.size());
+    return true;
+}
+
+// The pass fails, and the name stays on the list, which is how the end of the pass knows.
+void AssetbundleUpdater::RequeueFailedDownload(const std::string& name) {
+    hasError_ = true;
+    needDownloadList_.push_back(name);
+}
+
+void AssetbundleUpdater::StartDownloads() {
+    AssetBundleManager& manager = AssetBundleManager::Instance();
+    while (downloadingRequest_.size() < MAX_DOWNLOAD_NUM && !needDownloadList_.empty()) {
+        const std::string name = needDownloadList_.back();
+        needDownloadList_.pop_back();
+        // The manager refuses (and logs) a name that would leave the server or the persistent folder; the
+        // manifest's catalogue refuses such names already, so this is the second line of defence.
+        ResourceWebRequester* request = manager.DownloadAssetBundleAsync(name);
+        if (!request) {
+            lastBundleFailure_ = name + " could not be requested";
+            RequeueFailedDownload(name);
+            return;
+        }
+        downloadingRequest_.push_back(request);
+    }
+}
+
+float AssetbundleUpdater::DownloadProgress() const {
+    if (totalDownloadCount_ <= 0) return 0;
+    float done = static_cast<float>(finishedDownloadCount_);
+    for (const ResourceWebRequester* request : downloadingRequest_) done += request->Progress();
+    return done / static_cast<float>(totalDownloadCount_);
+}
+
+void AssetbundleUpdater::MarkUpdateFailed() { eng::Engine::Get().Settings().SetInt(UPDATE_FAIL_KEY, 1); }
+
+// ----- web requests -----
 
 eng::Routine AssetbundleUpdater::Fetch(std::string url, int timeout, std::string& body, std::string& error) {
     ResourceWebRequester* request = AssetBundleManager::Instance().DownloadWebResourceAsync(url, timeout);
@@ -452,6 +505,8 @@ eng::Routine AssetbundleUpdater::Fetch(std::string url, int timeout, std::string
     request->Dispose();
 }
 
+// ----- operations the check does not use -----
+
 eng::Routine AssetbundleUpdater::InitSDK() {
     auto ready = std::make_shared<bool>(false);
     ChannelManager::instance().InitSDK([ready] { *ready = true; });
@@ -464,34 +519,34 @@ void AssetbundleUpdater::DownloadGame() {
 }
 
 eng::Routine AssetbundleUpdater::PackageDownload() {
-    if (onMeteredNetwork) {
-        UINoticeTip::Instance().ShowOneButtonTip("游戏下载", "当前为非Wifi网络环境，下载需要消耗手机流量，继续下载？",
-                                                 "确定", nullptr);
-        co_await UINoticeTip::WaitForResponse();
-    }
+    if (onMeteredNetwork) co_await UpdateTips::ConfirmMeteredDownload();
     SetProgress(0);
     ShowProgressBar(true);
     SetStatus("下载中...");
+    StartPackageDownload();
+}
+
+// The channel answers later, perhaps once the launch screen is gone: its callbacks hold the updater weakly.
+void AssetbundleUpdater::StartPackageDownload() {
     ChannelManager& channel = ChannelManager::instance();
     const std::string fileName = FormatText(APK_FILE_PATH, channel.channelName(), serverAppVersion_);
     const eng::Ref<AssetbundleUpdater> self(this);
     auto failed = [self] {
         if (!self) return;
-        UINoticeTip::Instance().ShowOneButtonTip("下载失败", "游戏下载失败！", kRetryButton, [self] {
+        UpdateTips::OfferPackageRetry([self] {
             if (self) self->DownloadGame();
         });
     };
     auto succeeded = [failed] {
-        UINoticeTip::Instance().ShowOneButtonTip("下载完毕", "游戏下载完毕，确认安装？", "安装",
-                                                 [failed] { ChannelManager::instance().InstallGame(nullptr, failed); });
+        UpdateTips::OfferInstall([failed] { ChannelManager::instance().InstallGame(nullptr, failed); });
     };
-    channel.StartDownloadGame(
-        URLSetting::APP_DOWNLOAD_URL, succeeded, failed,
-        [self](int progress) {
-            if (self) self->SetProgress(static_cast<float>(progress));
-        },
-        fileName);
+    auto progressed = [self](int progress) {
+        if (self) self->SetProgress(static_cast<float>(progress));
+    };
+    channel.StartDownloadGame(URLSetting::APP_DOWNLOAD_URL, succeeded, failed, progressed, fileName);
 }
+
+// ----- the launch screen -----
 
 void AssetbundleUpdater::SetStatus(const std::string& status) {
     if (statusText_) statusText_->SetText(status);

@@ -9,6 +9,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "src/assetbundles/Manifest.h"
+#include "src/update/flow/UpdateFiles.h"
+#include "src/update/flow/UpdateTips.h"
 
 namespace eng {
 class Slider;
@@ -35,8 +37,9 @@ struct UpdateStatistics {
 // The launch screen's update driver: settles the local resource version, asks the start-up server where the
 // resource server is, compares versions, fetches and checks the server's manifest, downloads the bundles whose
 // content changed (at most MAX_DOWNLOAD_NUM at a time) into the persistent root, records the new version,
-// reloads the resource system and the scripts, and starts the game. Every question and error goes through
-// UINoticeTip. Main thread only; the check is a routine, the download pass runs in the frame step.
+// reloads the resource system and the scripts, and starts the game. Every question and error is one of
+// UpdateTips; every file it writes goes through UpdateFiles. Main thread only; the check is a routine, the
+// download pass runs in the frame step.
 //
 // Downloaded bundles carry code, so nothing from the server is trusted unchecked: the manifest must carry a
 // valid detached signature under the configured public key (SetManifestPublicKey), every bundle must match the
@@ -51,7 +54,7 @@ public:
     static constexpr const char* kStatusTextPath = "content/m_loading_desc";
     static constexpr const char* kProgressBarPath = "content/slider_bar";
     // The caption of every tip whose button tries again.
-    static constexpr const char* kRetryButton = "重试";
+    static constexpr const char* kRetryButton = UpdateTips::kRetryButton;
 
     // The public key (PEM) that server manifests must be signed with; without one no update is accepted.
     static void SetManifestPublicKey(std::string publicKeyPem) { manifestPublicKey_ = std::move(publicKeyPem); }
@@ -94,26 +97,54 @@ public:
     float DownloadProgress() const;
 
 private:
+    // What one fetch failed on: the file, its address and why; no reason means it did not fail.
+    struct FetchFailure {
+        std::string name;
+        std::string url;
+        std::string reason;
+    };
+
+    // The check, step by step.
     eng::Routine CheckUpdate();
     eng::Routine ReadLocalVersions();
+    eng::Routine ReadInstalledResVersion();
+    void SettleClientResVersion();
+    void PassNoticeVersion();
     eng::Routine FetchServerAddresses();
     eng::Routine FetchServerResVersion();
+    void DecideUpdate();
+
+    // The resource update, step by step.
     eng::Routine UpdateResources();
     eng::Routine DownloadHostManifest();
+    eng::Routine TryHostManifest(std::string url, std::string signatureUrl, FetchFailure& failure);
+    // Empty when the bytes are signed, hold a catalogue and are now the host manifest; else why not.
+    std::string LoadHostManifest(std::string bytes, const std::string& signature);
+    void ListChangedBundles();
+    eng::Routine MeasureDownload();
     eng::Routine DownloadSizeTable(std::map<std::string, int>& sizes);
+    void SumDownloadSize(const std::map<std::string, int>& sizes);
+    eng::Routine DownloadBundles();
     eng::Routine RunDownloadPass();
+    void StartDownloadPass();
+    void RecordFailedPass();
     eng::Routine FinishUpdate();
+    void RecordServerVersion();
+    eng::Routine ReloadResourcesAndScripts();
     eng::Routine FetchUpdateNotice();
     void StartGame();
-    eng::Routine PackageDownload();
-    // Shows the one-button network-error tip and waits for the press.
-    eng::Routine ShowRetryTip(const std::string& message);
 
+    // The download pass's frame step.
     void StepDownloadPass();
     void CollectFinishedDownloads();
     void StartDownloads();
     bool AcceptDownload(const std::string& name, std::string_view bytes);
-    // Fetches one whole response; `text` gets the body, `error` the failure (empty on success).
+    void RequeueFailedDownload(const std::string& name);
+
+    eng::Routine PackageDownload();
+    void StartPackageDownload();
+
+    // Fetches one whole response; `body` gets it, `error` the failure (empty on success).
     eng::Routine Fetch(std::string url, int timeout, std::string& body, std::string& error);
 
     void SetStatus(const std::string& status);
@@ -123,8 +154,7 @@ private:
 
     eng::Ref<eng::Text> statusText_;
     eng::Ref<eng::Slider> progressBar_;
-    std::string resVersionPath_;
-    std::string noticeVersionPath_;
+    UpdateFiles files_;
     double timeStamp_ = 0;
 
     std::string clientAppVersion_;

@@ -6,35 +6,16 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
 #include "src/base/Logger.h"
+#include "tests/src/update/NoticeTipLayout.h"
 #include "tests/support/World.h"
 
 namespace thimbra {
 namespace {
-
-// The dialog layout as the content ships it: texts on the title, the notice and the captions, buttons
-// below the three containers.
-constexpr const char* kLayout = R"({
-  "name": "ui_notice_tip",
-  "children": [
-    { "name": "BgRoot", "children": [ { "name": "BgParent", "children": [
-        { "name": "m_WinTitle", "components": [ { "type": "Text" } ] } ] } ] },
-    { "name": "ContentRoot", "children": [
-      { "name": "m_NoticeInfo", "components": [ { "type": "Text" } ] },
-      { "name": "ButtonOne", "children": [ { "name": "Button", "components": [ { "type": "Button" } ],
-          "children": [ { "name": "m_text", "components": [ { "type": "Text" } ] } ] } ] },
-      { "name": "ButtonTwo", "children": [ { "name": "Button", "components": [ { "type": "Button" } ],
-          "children": [ { "name": "m_text", "components": [ { "type": "Text" } ] } ] } ] },
-      { "name": "ButtonThree", "children": [ { "name": "Button", "components": [ { "type": "Button" } ],
-          "children": [ { "name": "m_text", "components": [ { "type": "Text" } ] } ] } ] }
-    ] }
-  ]
-})";
 
 // Waits for the dialog's answer the way the updater does and notes the index it found.
 class Asker : public eng::Component {
@@ -56,12 +37,7 @@ protected:
         UINoticeTip::LastClickIndex = UINoticeTip::kNoAnswer;
     }
 
-    eng::SceneObject& MakeLayout() {
-        std::string error;
-        std::optional<eng::Template> layout = eng::Template::Parse(kLayout, "ui_notice_tip", error);
-        EXPECT_TRUE(layout) << error;
-        return *layout->Instantiate();
-    }
+    eng::SceneObject& MakeLayout() { return test::MakeNoticeTipLayout(); }
     UINoticeTip& TipWithLayout() {
         UINoticeTip& tip = UINoticeTip::Instance();
         view = &MakeLayout();
