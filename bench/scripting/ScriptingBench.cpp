@@ -8,7 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/script/ClassBuilder.h"
 #include "engine/script/LuaEnv.h"
-#include "engine/script/PatchSlot.h"
+#include "engine/script/PatchCall.h"
 
 // What a script developer pays for the binding, each against the bare Lua C API doing the same work.
 namespace {

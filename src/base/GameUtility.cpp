@@ -11,7 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "src/base/Logger.h"
-#include "engine/script/PatchSlot.h"
+#include "engine/script/PatchCall.h"
 
 namespace thimbra {
 
