@@ -163,12 +163,16 @@ struct BusWorld {
     }
     void Loop(benchmark::State& state) {
         lua_State* L = env.State();
+        const std::uint64_t before = thimbra::bench::AllocationCount();
         for (auto _ : state) {
             lua_getglobal(L, "loop");
             lua_pushinteger(L, kCallsPerLoop);
             lua_call(L, 1, 0);
         }
         state.SetItemsProcessed(state.iterations() * kCallsPerLoop);
+        state.counters["allocs_per_broadcast"] = benchmark::Counter(
+            static_cast<double>(thimbra::bench::AllocationCount() - before) /
+            static_cast<double>(state.iterations() * kCallsPerLoop));
     }
 };
 
