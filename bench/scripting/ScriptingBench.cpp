@@ -8,7 +8,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/script/ClassBuilder.h"
 #include "engine/script/LuaEnv.h"
-#include "engine/script/PatchSlot.h"
+#include "engine/script/PatchCall.h"
+#include "engine/script/ScriptBindings.h"
+#include "src/scripting/Messenger.h"
+#include "src/scripting/ScriptHostBindings.h"
 
 // What a script developer pays for the binding, each against the bare Lua C API doing the same work.
 namespace {
@@ -139,6 +142,55 @@ void BM_SameOperationWithoutHook(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SameOperationWithoutHook);
+
+// ----- a script broadcast through the event bus, into a script listener and into a native one -----
+
+struct BusWorld {
+    eng::Engine engine;
+    eng::bind::LuaEnv env{luaL_newstate()};
+    int nativeTotal = 0;
+
+    BusWorld() {
+        static const bool added = (thimbra::AddScriptHostBindings(), true);
+        (void)added;
+        eng::bind::ScriptBindings::ApplyAll(env.Bindings());
+        Run("LuaMessenger.MessageNameTypeMap.score = LuaHelper.MakeGenericCallbackType({ typeof('int') })\n"
+            "function loop(n) local broadcast = LuaMessenger.Broadcast for i = 1, n do broadcast('score', i) end end");
+    }
+    ~BusWorld() { thimbra::Messenger::RemovedUIMgrOnBroad("score"); }
+    void Run(const char* chunk) {
+        if (env.DoString(chunk, "=bench")) std::abort();
+    }
+    void Loop(benchmark::State& state) {
+        lua_State* L = env.State();
+        const std::uint64_t before = thimbra::bench::AllocationCount();
+        for (auto _ : state) {
+            lua_getglobal(L, "loop");
+            lua_pushinteger(L, kCallsPerLoop);
+            lua_call(L, 1, 0);
+        }
+        state.SetItemsProcessed(state.iterations() * kCallsPerLoop);
+        state.counters["allocs_per_broadcast"] = benchmark::Counter(
+            static_cast<double>(thimbra::bench::AllocationCount() - before) /
+            static_cast<double>(state.iterations() * kCallsPerLoop));
+    }
+};
+
+void BM_ScriptBroadcastIntoScriptListener(benchmark::State& state) {
+    BusWorld world;
+    world.Run("total = 0\n"
+              "LuaMessenger.AddListener('score', LuaMessenger.CreateDelegate('score', function(v) total = total + v end))");
+    world.Loop(state);
+}
+BENCHMARK(BM_ScriptBroadcastIntoScriptListener);
+
+void BM_ScriptBroadcastIntoNativeListener(benchmark::State& state) {
+    BusWorld world;
+    thimbra::Messenger::AddListener("score", thimbra::Callback<int>([&world](int v) { world.nativeTotal += v; }));
+    world.Loop(state);
+    benchmark::DoNotOptimize(world.nativeTotal);
+}
+BENCHMARK(BM_ScriptBroadcastIntoNativeListener);
 
 }  // namespace
 

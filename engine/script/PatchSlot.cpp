@@ -1,6 +1,10 @@
 #include "engine/script/PatchSlot.h"
 
+#include <lua.hpp>
+
 #include <algorithm>
+
+#include "engine/script/ScriptFunction.h"
 
 namespace eng::bind {
 
@@ -63,7 +67,7 @@ PatchSlot::PatchSlot(std::string className, std::string operationName)
 PatchSlot::~PatchSlot() { PatchRegistry::Instance().Remove(*this); }
 
 void PatchSlot::Install(FunctionRef replacement) {
-    replacement_ = std::move(replacement);
+    replacement_ = std::make_unique<ScriptRef>(std::move(replacement));
     installer_.store(std::this_thread::get_id(), std::memory_order_relaxed);
     installed_.store(true, std::memory_order_release);
 }
@@ -72,8 +76,12 @@ void PatchSlot::Install(FunctionRef replacement) {
 void PatchSlot::Remove() {
     installed_.store(false, std::memory_order_release);
     installer_.store(std::thread::id(), std::memory_order_relaxed);
-    replacement_ = {};
+    replacement_.reset();
 }
+
+lua_State* PatchSlot::InstalledBy() const { return replacement_ ? replacement_->State() : nullptr; }
+
+ScriptRef PatchSlot::Replacement() const { return replacement_ ? *replacement_ : ScriptRef(); }
 
 PatchRegistry& PatchRegistry::Instance() {
     static PatchRegistry registry;

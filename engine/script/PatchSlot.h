@@ -1,9 +1,8 @@
 #pragma once
 
-#include <lua.hpp>
-
 #include <atomic>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,10 +10,20 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/script/Call.h"
-#include "engine/script/ScriptFunction.h"
+struct lua_State;
 
 namespace eng::bind {
+
+class ScriptRef;
+struct FunctionRef;
+
+// The slow path of PatchSlot::Run: runs the installed replacement with the arguments converted to script
+// values and converts its result back. It is defined in engine/script/PatchCall.h, which the files that run
+// patch checks include; this header stays free of Lua and of the binding templates, so that naming a slot
+// costs a patchable subsystem nothing. (A check without PatchCall.h does not compile: PatchCall<R> is
+// incomplete.)
+template <class R>
+struct PatchCall;
 
 // The patch hook of one operation of a patchable class. The operation's body starts with
 //     if (auto patched = kPatchFire.Run<float>(this, speed)) return *patched;     // or, for void:
@@ -34,39 +43,37 @@ public:
     PatchSlot(const PatchSlot&) = delete;
     PatchSlot& operator=(const PatchSlot&) = delete;
 
+    template <class R>
+    using Result = std::conditional_t<std::is_void_v<R>, bool, std::optional<R>>;
+
     const std::string& ClassName() const { return className_; }
     const std::string& OperationName() const { return operationName_; }
     bool IsInstalled() const { return installed_.load(std::memory_order_acquire); }
 
     // Runs the replacement if there is one: false / nullopt means "no patch, run the body".
     template <class R = void, class... A>
-    [[nodiscard]] std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> Run(const A&... args) const {
+    [[nodiscard]] Result<R> Run(const A&... args) const {
         if (!installed_.load(std::memory_order_acquire)) [[likely]] return {};
-        if (std::this_thread::get_id() != installer_.load(std::memory_order_relaxed)) return {};
-        return RunReplacement<R>(args...);
+        return PatchCall<R>::Run(*this, args...);
+    }
+    // Whether the calling thread is the one that installed the replacement (only that one may run it).
+    bool InstalledOnThisThread() const {
+        return std::this_thread::get_id() == installer_.load(std::memory_order_relaxed);
     }
 
     void Install(FunctionRef replacement);
     void Remove();
-    lua_State* InstalledBy() const { return replacement_.State(); }
+    lua_State* InstalledBy() const;
+    // A copy of the installed replacement (the replacement may remove itself while it runs). Installing
+    // thread only.
+    ScriptRef Replacement() const;
 
 private:
-    template <class R, class... A>
-    std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> RunReplacement(const A&... args) const {
-        // A copy: the replacement may remove itself while it runs.
-        const ScriptRef replacement = replacement_;
-        if constexpr (std::is_void_v<R>) {
-            CallFunction<void>(replacement, args...);
-            return true;
-        } else {
-            return std::optional<R>(CallFunction<R>(replacement, args...));
-        }
-    }
-
     std::string className_;
     std::string operationName_;
-    // Touched only by the installing thread; other threads read the two flags below.
-    ScriptRef replacement_;
+    // Touched only by the installing thread; other threads read the two flags below. Held through a
+    // pointer so that this header needs no definition of ScriptRef.
+    std::unique_ptr<ScriptRef> replacement_;
     std::atomic<bool> installed_{false};
     std::atomic<std::thread::id> installer_;
 };

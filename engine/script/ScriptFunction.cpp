@@ -73,14 +73,17 @@ int RunBody(lua_State* state) {
 
 }  // namespace
 
-std::optional<ScriptError> ProtectedRun(lua_State* state, void (*call)(void*, lua_State*), void* body) {
+std::optional<ScriptError> ProtectedRun(lua_State* state, int first, int count, void (*call)(void*, lua_State*),
+                                        void* body) {
     const int top = lua_gettop(state);
+    first = count > 0 ? lua_absindex(state, first) : 0;
     Body erased{call, body};
     lua_pushcfunction(state, &CaptureTrace);
     lua_pushcfunction(state, &RunBody);
     lua_pushlightuserdata(state, &erased);
+    for (int i = 0; i < count; ++i) lua_pushvalue(state, first + i);
     std::optional<ScriptError> failure;
-    if (lua_pcall(state, 1, 0, top + 1) != LUA_OK) {
+    if (lua_pcall(state, 1 + count, 0, top + 1) != LUA_OK) {
         failure.emplace();
         if (lua_istable(state, -1)) {
             lua_rawgeti(state, -1, 1);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 #include "engine/script/ScriptError.h"
 
@@ -46,15 +47,22 @@ struct FunctionRef : ScriptRef {
 };
 
 // Runs `body(state)` in protected mode: a Lua error raised inside (by luaL_error or by script code) is
-// caught and returned with its stack trace. The body may leave values on the stack; they are removed.
-// The body is called through a plain pointer, so nothing is allocated for it.
-[[nodiscard]] std::optional<ScriptError> ProtectedRun(lua_State* state, void (*call)(void* body, lua_State*),
-                                                      void* body);
+// caught and returned with its stack trace. The body runs in a stack frame of its own, which holds copies
+// of the `count` values from index `first` on (at 1..count); the values below are out of its reach.
+// Whatever the body leaves on the stack is removed. The body is called through a plain pointer, so nothing
+// is allocated for it.
+[[nodiscard]] std::optional<ScriptError> ProtectedRun(lua_State* state, int first, int count, void (*call)(void* body, lua_State*),
+                                        void* body);
+template <class Body>
+[[nodiscard]] std::optional<ScriptError> ProtectedRun(lua_State* state, int first, int count, Body&& body) {
+    return ProtectedRun(
+        state, first, count,
+        [](void* erased, lua_State* L) { (*static_cast<std::remove_reference_t<Body>*>(erased))(L); },
+        const_cast<void*>(static_cast<const void*>(&body)));
+}
 template <class Body>
 [[nodiscard]] std::optional<ScriptError> ProtectedRun(lua_State* state, Body&& body) {
-    return ProtectedRun(
-        state, [](void* erased, lua_State* L) { (*static_cast<std::remove_reference_t<Body>*>(erased))(L); },
-        const_cast<void*>(static_cast<const void*>(&body)));
+    return ProtectedRun(state, 0, 0, std::forward<Body>(body));
 }
 
 // Hands an error that no caller can take (a failing listener or patch) to the environment's error report.

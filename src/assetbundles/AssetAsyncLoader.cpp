@@ -1,7 +1,7 @@
 #include "src/assetbundles/AssetAsyncLoader.h"
 
 #include "src/assetbundles/AssetBundleManager.h"
-#include "engine/script/PatchSlot.h"
+#include "engine/script/PatchCall.h"
 
 namespace thimbra {
 

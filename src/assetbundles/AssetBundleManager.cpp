@@ -9,7 +9,7 @@
 #include "src/assetbundles/AssetBundleUtility.h"
 #include "src/assetbundles/ResourceWebRequester.h"
 #include "src/base/Logger.h"
-#include "engine/script/PatchSlot.h"
+#include "engine/script/PatchCall.h"
 
 namespace thimbra {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "src/assetbundles/AssetBundleConfig.h"
 #include "src/base/Logger.h"
-#include "engine/script/PatchSlot.h"
+#include "engine/script/PatchCall.h"
 
 namespace thimbra {
 

@@ -8,7 +8,7 @@
 #include "src/base/BuildUtils.h"
 #include "src/base/GameUtility.h"
 #include "src/base/Logger.h"
-#include "engine/script/PatchSlot.h"
+#include "engine/script/PatchCall.h"
 
 namespace thimbra {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/web/WebSystem.h"
 #include "src/base/Logger.h"
-#include "engine/script/PatchSlot.h"
+#include "engine/script/PatchCall.h"
 
 namespace thimbra {
 

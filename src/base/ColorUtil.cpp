@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/script/PatchSlot.h"
+#include "engine/script/PatchCall.h"
 
 namespace thimbra {
 

@@ -12,7 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FileIo.h"
 #include "src/base/Logger.h"
-#include "engine/script/PatchSlot.h"
+#include "engine/script/PatchCall.h"
 
 namespace thimbra {
 

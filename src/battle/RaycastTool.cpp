@@ -7,7 +7,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "src/battle/RaycastHitComparer.h"
-#include "engine/script/PatchSlot.h"
+#include "engine/script/PatchCall.h"
 
 namespace thimbra {
 namespace {

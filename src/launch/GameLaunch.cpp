@@ -21,7 +21,7 @@
 #include "src/platform/RewardedVideo.h"
 #include "src/platform/SDK.h"
 #include "src/scripting/LuaManager.h"
-#include "engine/script/PatchSlot.h"
+#include "engine/script/PatchCall.h"
 #include "src/update/flow/AssetbundleUpdater.h"
 #include "src/update/UINoticeTip.h"
 #include "src/update/VersionFiles.h"

@@ -9,7 +9,7 @@
 #include "src/base/Logger.h"
 #include "src/net/MessageQueue.h"
 #include "src/net/StreamBufferPool.h"
-#include "engine/script/PatchSlot.h"
+#include "engine/script/PatchCall.h"
 
 namespace thimbra {
 

@@ -1,6 +1,6 @@
 #include "src/net/CoroutineRunner.h"
 
-#include "engine/script/PatchSlot.h"
+#include "engine/script/PatchCall.h"
 
 namespace thimbra {
 

@@ -8,7 +8,7 @@
 #include "src/base/Logger.h"
 #include "src/net/ErrorReport.h"
 #include "src/update/URLSetting.h"
-#include "engine/script/PatchSlot.h"
+#include "engine/script/PatchCall.h"
 
 namespace thimbra {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/script/PatchSlot.h"
+#include "engine/script/PatchCall.h"
 
 namespace thimbra {
 

@@ -4,7 +4,7 @@
 #include "src/platform/AndroidSDKListener.h"
 #include "src/platform/ChannelType.h"
 #include "src/platform/TestChannel.h"
-#include "engine/script/PatchSlot.h"
+#include "engine/script/PatchCall.h"
 
 namespace thimbra {
 

@@ -25,12 +25,6 @@ public:
     // The type-erased target the bus stores (a const Function).
     std::shared_ptr<const void> Target() const { return target_; }
 
-    static Callback FromTarget(std::shared_ptr<const void> target) {
-        Callback callback;
-        callback.target_ = std::static_pointer_cast<const Function>(target);
-        return callback;
-    }
-
 private:
     std::shared_ptr<const Function> target_;
 };

@@ -82,15 +82,12 @@ const ScriptType& LuaHelper::MakeGenericActionType(const TypeList& paramTypes) {
 }
 
 const ScriptType& LuaHelper::MakeGenericCallbackType(const TypeList& paramTypes) {
-    RegisterScriptListenerTypes();
     const std::vector<const ScriptType*> types = TypesOf(paramTypes);
     if (types.size() > 3) {
         throw std::invalid_argument("the callback type with three parameters cannot be made of " +
                                     std::to_string(types.size()) + " parameter types");
     }
-    const ListenerType* listener = ListenerType::Find(types);
-    if (!listener) throw std::invalid_argument("no listener type Callback<" + JoinNames(types) + "> is registered");
-    return *ScriptType::Find(listener->name);
+    return *ListenerType::For(types).scriptType;
 }
 
 int LuaHelper::CreateArrayInstance(lua_State* state) {
@@ -123,7 +120,7 @@ int LuaHelper::CreateCallbackDelegate(lua_State* state) {
     const ScriptType& type = MakeGenericCallbackType(TypesArgument(state, 3));
     PushMethod(state);
     const eng::bind::FunctionRef function(state, -1);
-    eng::bind::Convert<LuaMessenger::Delegate>::Push(state, {type.listener, type.listener->fromScript(function)});
+    eng::bind::Convert<LuaMessenger::Delegate>::Push(state, {type.listener, Listener::FromScript(function)});
     return 1;
 }
 

@@ -10,7 +10,7 @@
 #include "engine/script/ScriptBindings.h"
 #include "src/scripting/ScriptErrorLog.h"
 #include "src/scripting/ScriptHostBindings.h"
-#include "engine/script/PatchSlot.h"
+#include "engine/script/PatchCall.h"
 
 namespace thimbra {
 

@@ -20,7 +20,7 @@ public:
     // A listener made from a script function, with its type; the script keeps it to remove it again.
     struct Delegate {
         const ListenerType* type = nullptr;
-        std::shared_ptr<const void> target;
+        Listener listener;
     };
     // Event name -> listener type; scripts read and write it.
     struct TypeMap {

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "src/scripting/ScriptErrorLog.h"
 #include "engine/script/Call.h"
-#include "engine/script/PatchSlot.h"
+#include "engine/script/PatchCall.h"
 
 namespace thimbra {
 

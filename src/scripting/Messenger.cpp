@@ -14,7 +14,7 @@ void Messenger::EnsureHelper() {
     messengerHelper = &eng::SceneObject::Create(MessengerHelper::kObjectName).AddComponent<MessengerHelper>();
 }
 
-void Messenger::AddListener(const std::string& eventType, const ListenerType& type, std::shared_ptr<const void> handler) {
+void Messenger::AddListener(const std::string& eventType, const ListenerType& type, Listener handler) {
     EnsureHelper();
     Listeners& listeners = eventTable[eventType];
     if (listeners.type && listeners.type != &type) {
@@ -27,12 +27,13 @@ void Messenger::AddListener(const std::string& eventType, const ListenerType& ty
     listeners.handlers.push_back(std::move(handler));
 }
 
-void Messenger::RemoveListener(const std::string& eventType, const std::shared_ptr<const void>& handler) {
+void Messenger::RemoveListener(const std::string& eventType, const std::shared_ptr<const void>& target) {
     const auto found = eventTable.find(eventType);
     if (found == eventTable.end()) return;
     auto& handlers = found->second.handlers;
     // The last one added goes first, as removing a delegate from a combined one does.
-    const auto last = std::find(handlers.rbegin(), handlers.rend(), handler);
+    const auto last = std::find_if(handlers.rbegin(), handlers.rend(),
+                                   [&target](const Listener& handler) { return handler.target == target; });
     if (last != handlers.rend()) handlers.erase(std::next(last).base());
     if (handlers.empty()) eventTable.erase(found);
 }

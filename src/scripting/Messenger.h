@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/script/Call.h"
 #include "src/scripting/Callback.h"
 #include "src/scripting/ListenerTypes.h"
 
@@ -32,12 +33,12 @@ public:
     // All listeners of one event, of one listener type.
     struct Listeners {
         const ListenerType* type = nullptr;
-        std::vector<std::shared_ptr<const void>> handlers;
+        std::vector<Listener> handlers;
     };
 
     template <class... A>
     static void AddListener(const std::string& eventType, const Callback<A...>& handler) {
-        AddListener(eventType, ListenerTypeOf<A...>(), handler.Target());
+        AddListener(eventType, ListenerTypeOf<A...>(), Listener::FromCallback(handler));
     }
     template <class... A>
     static void RemoveListener(const std::string& eventType, const Callback<A...>& handler) {
@@ -48,14 +49,22 @@ public:
     static void Broadcast(const std::string& eventType, const A&... args) {
         const Listeners* listeners = Find(eventType);
         if (!listeners) return;
-        if (listeners->type->type != typeid(Callback<A...>)) throw MismatchedBroadcast(eventType);
-        const std::vector<std::shared_ptr<const void>> snapshot = listeners->handlers;
-        for (const auto& handler : snapshot) Callback<A...>::FromTarget(handler)(args...);
+        if (listeners->type != &ListenerTypeOf<A...>()) throw MismatchedBroadcast(eventType);
+        const std::vector<Listener> snapshot = listeners->handlers;
+        for (const Listener& listener : snapshot) {
+            if (const eng::bind::FunctionRef* function = listener.ScriptFunction()) {
+                eng::bind::CallFunction<void>(*function, args...);
+            } else if (listener.native == typeid(Callback<A...>)) {
+                (*static_cast<const typename Callback<A...>::Function*>(listener.target.get()))(args...);
+            } else {
+                throw MismatchedBroadcast(eventType);
+            }
+        }
     }
 
     // The type-erased forms LuaMessenger uses.
-    static void AddListener(const std::string& eventType, const ListenerType& type, std::shared_ptr<const void> handler);
-    static void RemoveListener(const std::string& eventType, const std::shared_ptr<const void>& handler);
+    static void AddListener(const std::string& eventType, const ListenerType& type, Listener handler);
+    static void RemoveListener(const std::string& eventType, const std::shared_ptr<const void>& target);
     static const Listeners* Find(const std::string& eventType);
 
     static void MarkAsPermanent(const std::string& eventType);

@@ -22,13 +22,12 @@ int TypeOf(lua_State* state) {
 }
 
 void BindEventBus(eng::bind::BindingRegistry& registry) {
-    RegisterScriptListenerTypes();
     eng::bind::ClassBuilder<ScriptType>(registry, "Type")
         .Property("name", [](const ScriptType& type) { return type.name; })
         .Operator("__tostring", [](const ScriptType& type) { return type.name; });
     lua_register(registry.State(), "typeof", &TypeOf);
     eng::bind::ClassBuilder<LuaMessenger::Delegate>(registry, "Delegate")
-        .Property("type", [](const LuaMessenger::Delegate& d) { return ScriptType::Find(d.type->name); });
+        .Property("type", [](const LuaMessenger::Delegate& d) { return d.type->scriptType; });
     using TypeMap = LuaMessenger::TypeMap;
     eng::bind::ClassBuilder<TypeMap>(registry, "MessageNameTypeMap")
         .Operator("__index", [](const TypeMap& map, const std::string& eventType) -> const ScriptType* {

@@ -4,7 +4,7 @@
 #include "src/battle/RaycastHitPool.h"
 #include "src/battle/bullets/BulletScript.h"
 #include "src/battle/pawns/PawnScript.h"
-#include "engine/script/PatchSlot.h"
+#include "engine/script/PatchCall.h"
 
 namespace thimbra {
 namespace {

@@ -5,7 +5,7 @@
 #include "src/battle/BattleData.h"
 #include "src/battle/Layer.h"
 #include "src/battle/bullets/BulletScript.h"
-#include "engine/script/PatchSlot.h"
+#include "engine/script/PatchCall.h"
 
 namespace thimbra {
 namespace {

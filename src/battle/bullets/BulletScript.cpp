@@ -23,7 +23,7 @@
 #include "src/battle/bullets/BulletTrackFly.h"
 #include "src/battle/bullets/BulletTrackThornFly.h"
 #include "src/battle/pawns/PawnScript.h"
-#include "engine/script/PatchSlot.h"
+#include "engine/script/PatchCall.h"
 
 namespace thimbra {
 namespace {

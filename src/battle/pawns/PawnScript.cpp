@@ -12,7 +12,7 @@
 #include "src/battle/pawns/PawnSkill.h"
 #include "src/battle/pawns/PawnTool.h"
 #include "src/battle/pawns/PawnWaitDeadFlash.h"
-#include "engine/script/PatchSlot.h"
+#include "engine/script/PatchCall.h"
 
 namespace thimbra {
 namespace {

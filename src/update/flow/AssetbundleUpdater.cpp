@@ -20,7 +20,7 @@
 #include "src/platform/ChannelManager.h"
 #include "src/platform/SDK.h"
 #include "src/scripting/LuaManager.h"
-#include "engine/script/PatchSlot.h"
+#include "engine/script/PatchCall.h"
 #include "src/base/InvariantInteger.h"
 #include "src/update/ManifestSignature.h"
 #include "src/update/URLSetting.h"

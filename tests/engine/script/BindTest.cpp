@@ -10,7 +10,7 @@
 #include "engine/script/ClassBuilder.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/MathBindings.h"
-#include "engine/script/PatchSlot.h"
+#include "engine/script/PatchCall.h"
 #include "engine/script/RecordBuilder.h"
 #include "tests/src/scripting/ScriptTestSupport.h"
 #include "tests/support/World.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Template.h"
+#include "engine/math/Vector3.h"
 #include "src/base/Logger.h"
 #include "src/scripting/LuaHelper.h"
 #include "src/scripting/LuaMessenger.h"
@@ -173,6 +174,41 @@ TEST_F(LuaMessengerTest, UnregisteredEventsAndCastTypeFailures) {
             EXPECT_TRUE(Logger::ErrorList().empty()) << c.chunk;
         }
     }
+}
+
+// Listener types are made when first named, of any types typeof knows, and every broadcast reaches script
+// and native listeners alike: from the main thread, from a routine's thread and from native code.
+TEST_F(LuaMessengerTest, AnyListenerTypeReachesScriptAndNativeListenersFromEveryCaller) {
+    std::vector<std::string> native;
+    Messenger::AddListener("pair", Callback<bool, long long, eng::Vector3>([&](bool flag, long long count, eng::Vector3 at) {
+        native.push_back(std::string(flag ? "true " : "false ") + std::to_string(count) + " " + std::to_string(at.z));
+    }));
+    ASSERT_EQ(Run("t = typeof('Callback<bool, long, Vector3>')\n"
+                  "name = t.name\n"
+                  "LuaMessenger.MessageNameTypeMap.pair = t\n"
+                  "got = {}\n"
+                  "LuaMessenger.AddListener('pair', LuaMessenger.CreateDelegate('pair', function(flag, count, at)\n"
+                  "  got[#got + 1] = tostring(flag) .. ' ' .. math.type(count) .. count .. ' ' .. at.z\n"
+                  "end))\n"
+                  "LuaMessenger.Broadcast('pair', 'true', 2.0, Vector3(0, 0, 1))\n"
+                  "StartRoutine(function() LuaMessenger.Broadcast('pair', 0, '3', Vector3(0, 0, 2)) end)\n"
+                  "unused = LuaHelper.MakeGenericCallbackType({ typeof('byte'), typeof('Guid') }).name"),
+              "");
+    Messenger::Broadcast("pair", true, 4LL, eng::Vector3(0, 0, 3));
+    ASSERT_EQ(Run("summary = table.concat(got, ',')"), "");
+    EXPECT_EQ(Global<std::string>("name"), "Callback<bool, long, Vector3>");
+    EXPECT_EQ(Global<std::string>("unused"), "Callback<byte, Guid>");
+    EXPECT_NE(Run("typeof('Callback<int, nothing>')").find("typeof: unknown type 'Callback<int, nothing>'"), std::string::npos);
+    EXPECT_EQ(Global<std::string>("summary"), "true integer2 1.0,false integer3 2.0,true integer4 3.0");
+    EXPECT_EQ(native, (std::vector<std::string>{"true 2 1.000000", "false 3 2.000000", "true 4 3.000000"}));
+
+    // A value of another type than the parameter's fails the broadcast before any listener runs.
+    const std::string failure = Run("LuaMessenger.Broadcast('pair', true, 1, 5)");
+    EXPECT_NE(failure.find("but listeners have a different signature than the broadcaster."), std::string::npos) << failure;
+    EXPECT_EQ(native.size(), 3u);
+    // A cast to float gives the value a float parameter receives.
+    ASSERT_EQ(Run("f = LuaMessenger.CastType(typeof('float'), 0.1)"), "");
+    EXPECT_EQ(Global<double>("f"), static_cast<double>(0.1f));
 }
 
 TEST_F(LuaMessengerTest, GenericTypesAndDelegates) {
