@@ -23,6 +23,8 @@ struct HostOptions {
     std::string manifestKeyFile;
     // Tips are answered from the keyboard (else with their first button).
     bool interactive = false;
+    // Frames follow each other as fast as they can instead of at the launch's frame rate (headless runs).
+    bool uncapped = false;
     // End the run framesAfterStart frames after the game scripts started (when no frame limit is given).
     bool stopAfterGameStart = false;
     std::int64_t framesAfterStart = 120;

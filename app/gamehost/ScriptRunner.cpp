@@ -1,5 +1,6 @@
 #include "app/gamehost/ScriptRunner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/java/JavaBridge.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/web/WebSystem.h"
 #include "src/assetbundles/AssetBundleManager.h"
 #include "src/assetbundles/AssetBundleUtility.h"
 #include "src/base/BuildUtils.h"
@@ -31,6 +33,8 @@ namespace {
 
 // The resource system reads two local files; a set-up that takes longer than this is stuck.
 constexpr int kSetUpFrameLimit = 600;
+// The files are read on the web client's thread: a set-up frame waits for it rather than racing it.
+constexpr std::chrono::milliseconds kSetUpFrameWait{10};
 
 std::string SnapshotPath(const std::string& folder, std::int64_t frame) {
     char name[32];
@@ -115,7 +119,11 @@ bool InitializeResources(eng::Engine& engine) {
     AssetBundleManager& resources = AssetBundleManager::Instance();
     bool done = false;
     resources.StartRoutine(AwaitThenMark(resources.Initialize(), done));
-    for (int frame = 0; !done && frame < kSetUpFrameLimit; ++frame) engine.StepFrame(0);
+    eng::WebClient& web = eng::WebSystem::Of(engine).Client();
+    for (int frame = 0; !done && frame < kSetUpFrameLimit; ++frame) {
+        engine.StepFrame(0);
+        web.WaitForFinished(std::chrono::steady_clock::now() + kSetUpFrameWait);
+    }
     if (!done) std::cerr << "gamehost: the resource system did not initialise in " << kSetUpFrameLimit << " frames\n";
     return done;
 }

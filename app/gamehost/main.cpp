@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", options.dataDir, "Persistent data folder (settings, downloaded bundles)")
         ->capture_default_str();
     app.add_flag("--reset", options.reset, "Empty the persistent data folder first");
+    app.add_flag("--uncapped", options.uncapped,
+                 "Step frames as fast as they come instead of at 60 frames per second (for headless runs)");
     app.add_option("--content-url", options.contentUrl,
                    "Start-up base address of the content network (default: an embedded content server)");
     app.add_option("--server-root", options.serverRoot,

@@ -396,6 +396,16 @@ void AssetBundleManager::StepRequests() {
         }
         if (!requester->noCache) FinishCacheRequest(*requester);
     }
+    StartQueuedRequests();
+}
+
+void AssetBundleManager::OnLateFrame() {
+    // A script that replaced the frame step runs the queue itself.
+    if (kPatchOnFrame.IsInstalled()) return;
+    StartQueuedRequests();
+}
+
+void AssetBundleManager::StartQueuedRequests() {
     while (static_cast<int>(prosessingWebRequester.size()) < MAX_ASSETBUNDLE_CREATE_NUM && !webRequesterQueue.empty()) {
         ResourceWebRequester* requester = webRequesterQueue.front();
         webRequesterQueue.pop_front();

@@ -112,11 +112,15 @@ public:
     int UnloadAllUnusedResidentAssetBundles(bool unloadAllLoadedObjects, bool unloadDependencies);
 
     void OnFrame() override;
+    // Starts the requests queued during this frame's steps and routines, so their transfers run before the
+    // next frame instead of waiting for it.
+    void OnLateFrame() override;
 
 private:
     ResourceWebRequester* QueueRequest(const std::string& key, const std::string& url, bool noCache, bool ab,
                                        int timeout);
     void StepRequests();
+    void StartQueuedRequests();
     void FinishCacheRequest(ResourceWebRequester& requester);
     void StepBundleLoaders();
     void StepAssetLoaders();
