@@ -33,8 +33,15 @@ namespace {
 
 // The resource system reads two local files; a set-up that takes longer than this is stuck.
 constexpr int kSetUpFrameLimit = 600;
-// The files are read on the web client's thread: a set-up frame waits for it rather than racing it.
-constexpr std::chrono::milliseconds kSetUpFrameWait{10};
+// Frames on the manual clock come as fast as they can, but the web client's thread reads files and fetches in
+// real time: a frame with transfers in flight waits for one to finish (up to this long), so that a local file
+// asked for in one frame is there in the next, however busy the machine.
+constexpr std::chrono::milliseconds kTransferWaitPerFrame{100};
+
+void StepAndAwaitTransfers(eng::Engine& engine, float deltaTime) {
+    engine.StepFrame(deltaTime);
+    eng::WebSystem::Of(engine).Client().WaitForFinished(std::chrono::steady_clock::now() + kTransferWaitPerFrame);
+}
 
 std::string SnapshotPath(const std::string& folder, std::int64_t frame) {
     char name[32];
@@ -119,11 +126,7 @@ bool InitializeResources(eng::Engine& engine) {
     AssetBundleManager& resources = AssetBundleManager::Instance();
     bool done = false;
     resources.StartRoutine(AwaitThenMark(resources.Initialize(), done));
-    eng::WebClient& web = eng::WebSystem::Of(engine).Client();
-    for (int frame = 0; !done && frame < kSetUpFrameLimit; ++frame) {
-        engine.StepFrame(0);
-        web.WaitForFinished(std::chrono::steady_clock::now() + kSetUpFrameWait);
-    }
+    for (int frame = 0; !done && frame < kSetUpFrameLimit; ++frame) StepAndAwaitTransfers(engine, 0);
     if (!done) std::cerr << "gamehost: the resource system did not initialise in " << kSetUpFrameLimit << " frames\n";
     return done;
 }
@@ -179,7 +182,7 @@ int ScriptRunner::RunInWorld(const std::filesystem::path& script, const std::str
     std::int64_t frames = 0;
     std::string error;
     while (!scriptFailed && frames < options_.frames && !engine.App().QuitRequested()) {
-        engine.StepFrame(options_.deltaTime);
+        StepAndAwaitTransfers(engine, options_.deltaTime);
         ++frames;
         if (recorder && frames % options_.snapshotEvery == 0 &&
             !recorder->WriteSnapshot(SnapshotPath(options_.snapshotDir, frames), error)) {
