@@ -6,9 +6,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <semaphore>
@@ -206,8 +208,18 @@ void BM_TcpReceive(benchmark::State& state) {
     close(bareWriter);
     close(bareReader);
 }
-BENCHMARK(BM_TcpReceive)->Arg(100)->Arg(4096)->UseManualTime()->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
-BENCHMARK_MAIN();
+// bench_tcp_receive [benchmark flags] [payload bytes ...]   (default 100 and 4096)
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::vector<std::int64_t> payloads;
+    for (int i = 1; i < argc; ++i) payloads.push_back(std::max(1L, std::atol(argv[i])));
+    if (payloads.empty()) payloads = {100, 4096};
+    auto* bench = benchmark::RegisterBenchmark("BM_TcpReceive", BM_TcpReceive);
+    for (const std::int64_t payload : payloads) bench->Arg(payload);
+    bench->Repetitions(3)->DisplayAggregatesOnly(true)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
