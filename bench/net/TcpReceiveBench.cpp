@@ -153,7 +153,13 @@ double BraskSeconds(BatchSender& sender, int writer, thimbra::BraskTcpNetwork& n
     delivered = 0;
     const auto start = Clock::now();
     sender.Send(writer);
-    while (delivered < frames) network.UpdateNetwork();
+    // A step that found nothing gives the processor away, as a frame loop would: a consumer that spins could
+    // share a processor with the receive thread it waits for.
+    while (delivered < frames) {
+        const std::size_t before = delivered;
+        network.UpdateNetwork();
+        if (delivered == before) std::this_thread::yield();
+    }
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
