@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/gamehost/DataFolder.h"
+#include "app/gamehost/FramePacer.h"
 #include "app/gamehost/MainJobMonitor.h"
 #include "engine/core/FileIo.h"
 #include "engine/core/Engine.h"
@@ -60,7 +61,7 @@ int GameHost::Run() {
     if (!BootLaunchScene()) return 1;
 
     const auto start = std::chrono::steady_clock::now();
-    const std::int64_t frames = engine_->Run(options_.frames, options_.seconds);
+    const std::int64_t frames = FramePacer(*engine_, options_.uncapped).Run(options_.frames, options_.seconds);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     eng::Log::Info("gamehost: stepped " + std::to_string(frames) + " frames in " + std::to_string(seconds) + " s");
     appVersion_ = ChannelManager::instance().appVersion;

@@ -29,6 +29,8 @@ struct HostOptions {
     double retryWaitSeconds = 1;
     double retryWaitMaxSeconds = 5;
     int retries = 5;
+    // Frames follow each other as fast as they can instead of at the launch's frame rate (headless runs).
+    bool uncapped = false;
     // End the run framesAfterStart frames after the game scripts started (when no frame limit is given).
     bool stopAfterGameStart = false;
     std::int64_t framesAfterStart = 120;

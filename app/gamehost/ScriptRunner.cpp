@@ -1,5 +1,6 @@
 #include "app/gamehost/ScriptRunner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/java/JavaBridge.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/web/WebSystem.h"
 #include "src/assetbundles/AssetBundleManager.h"
 #include "src/assetbundles/AssetBundleUtility.h"
 #include "src/base/BuildUtils.h"
@@ -31,6 +33,15 @@ namespace {
 
 // The resource system reads two local files; a set-up that takes longer than this is stuck.
 constexpr int kSetUpFrameLimit = 600;
+// Frames on the manual clock come as fast as they can, but the web client's thread reads files and fetches in
+// real time: a frame with transfers in flight waits for one to finish (up to this long), so that a local file
+// asked for in one frame is there in the next, however busy the machine.
+constexpr std::chrono::milliseconds kTransferWaitPerFrame{100};
+
+void StepAndAwaitTransfers(eng::Engine& engine, float deltaTime) {
+    engine.StepFrame(deltaTime);
+    eng::WebSystem::Of(engine).Client().WaitForFinished(std::chrono::steady_clock::now() + kTransferWaitPerFrame);
+}
 
 std::string SnapshotPath(const std::string& folder, std::int64_t frame) {
     char name[32];
@@ -115,7 +126,7 @@ bool InitializeResources(eng::Engine& engine) {
     AssetBundleManager& resources = AssetBundleManager::Instance();
     bool done = false;
     resources.StartRoutine(AwaitThenMark(resources.Initialize(), done));
-    for (int frame = 0; !done && frame < kSetUpFrameLimit; ++frame) engine.StepFrame(0);
+    for (int frame = 0; !done && frame < kSetUpFrameLimit; ++frame) StepAndAwaitTransfers(engine, 0);
     if (!done) std::cerr << "gamehost: the resource system did not initialise in " << kSetUpFrameLimit << " frames\n";
     return done;
 }
@@ -171,7 +182,7 @@ int ScriptRunner::RunInWorld(const std::filesystem::path& script, const std::str
     std::int64_t frames = 0;
     std::string error;
     while (!scriptFailed && frames < options_.frames && !engine.App().QuitRequested()) {
-        engine.StepFrame(options_.deltaTime);
+        StepAndAwaitTransfers(engine, options_.deltaTime);
         ++frames;
         if (recorder && frames % options_.snapshotEvery == 0 &&
             !recorder->WriteSnapshot(SnapshotPath(options_.snapshotDir, frames), error)) {

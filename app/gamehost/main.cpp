@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_flag("--reset", options.reset, "Empty the persistent data folder first");
     app.add_flag("--verbose", options.verbose, "Also show the lines the crash-report agent logs for every report");
+    app.add_flag("--uncapped", options.uncapped,
+                 "Step frames as fast as they come instead of at 60 frames per second (for headless runs)");
     app.add_option("--content-url", options.contentUrl,
                    "Start-up base address of the content network (default: an embedded content server)");
     app.add_option("--server-root", options.serverRoot,

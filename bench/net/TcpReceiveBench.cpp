@@ -6,9 +6,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <semaphore>
@@ -151,7 +153,13 @@ double BraskSeconds(BatchSender& sender, int writer, thimbra::BraskTcpNetwork& n
     delivered = 0;
     const auto start = Clock::now();
     sender.Send(writer);
-    while (delivered < frames) network.UpdateNetwork();
+    // A step that found nothing gives the processor away, as a frame loop would: a consumer that spins could
+    // share a processor with the receive thread it waits for.
+    while (delivered < frames) {
+        const std::size_t before = delivered;
+        network.UpdateNetwork();
+        if (delivered == before) std::this_thread::yield();
+    }
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
@@ -206,8 +214,18 @@ void BM_TcpReceive(benchmark::State& state) {
     close(bareWriter);
     close(bareReader);
 }
-BENCHMARK(BM_TcpReceive)->Arg(100)->Arg(4096)->UseManualTime()->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
-BENCHMARK_MAIN();
+// bench_tcp_receive [benchmark flags] [payload bytes ...]   (default 100 and 4096)
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::vector<std::int64_t> payloads;
+    for (int i = 1; i < argc; ++i) payloads.push_back(std::max(1L, std::atol(argv[i])));
+    if (payloads.empty()) payloads = {100, 4096};
+    auto* bench = benchmark::RegisterBenchmark("BM_TcpReceive", BM_TcpReceive);
+    for (const std::int64_t payload : payloads) bench->Arg(payload);
+    bench->Repetitions(3)->DisplayAggregatesOnly(true)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,5 +1,7 @@
 #include "engine/web/WebRequest.h"
 
+#include "engine/web/WebClient.h"
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -56,12 +58,13 @@ WebRequest::WebRequest(WebRequestOptions options) : options_(std::move(options))
 WebRequest::~WebRequest() { ReleaseTransfer(); }
 
 std::string_view WebRequest::Text() const {
-    std::string_view text = body_;
+    std::string_view text = Bytes();
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     return text;
 }
 
 std::optional<std::string> WebRequest::ResponseHeader(std::string_view name) const {
+    if (!IsDone()) return std::nullopt;
     const auto found =
         std::ranges::find_if(headers_, [name](const WebHeader& header) { return EqualsIgnoringCase(header.name, name); });
     if (found == headers_.end()) return std::nullopt;
@@ -70,26 +73,31 @@ std::optional<std::string> WebRequest::ResponseHeader(std::string_view name) con
 
 float WebRequest::DownloadProgress() const {
     if (IsDone()) return 1.0f;
-    if (expectedBytes_ <= 0) return 0.0f;
-    return std::min(1.0f, static_cast<float>(static_cast<double>(downloadedBytes_) / static_cast<double>(expectedBytes_)));
+    const std::uint64_t downloaded = DownloadedBytes();
+    const std::int64_t expected = expectedBytes_.load(std::memory_order_relaxed);
+    if (expected <= 0) return 0.0f;
+    return std::min(1.0f, static_cast<float>(static_cast<double>(downloaded) / static_cast<double>(expected)));
 }
 
 void WebRequest::Abort() {
-    if (!IsDone()) Finish(WebRequestStatus::Aborted, kAbortedError);
+    if (IsDone()) return;
+    WebRequest* self = this;
+    if (client_) client_->Cancel({&self, 1});
+    Finish(WebRequestStatus::Aborted, kAbortedError);
 }
 
-void WebRequest::Start(CURLM* multi) {
-    if (auto problem = FindUnsafeInput(options_)) return Finish(WebRequestStatus::TransferError, std::move(*problem));
-    if (!multi) return Finish(WebRequestStatus::TransferError, "The web client could not be initialised");
-    if (!options_.saveToFile.empty() && !file_.Open(options_.saveToFile))
-        return Finish(WebRequestStatus::TransferError, file_.Error());
+bool WebRequest::Prepare(bool clientReady) {
+    const auto fail = [this](std::string error) {
+        Finish(WebRequestStatus::TransferError, std::move(error));
+        return false;
+    };
+    if (auto problem = FindUnsafeInput(options_)) return fail(std::move(*problem));
+    if (!clientReady) return fail("The web client could not be initialised");
+    if (!options_.saveToFile.empty() && !file_.Open(options_.saveToFile)) return fail(file_.Error());
     easy_ = curl_easy_init();
-    if (!easy_) return Finish(WebRequestStatus::TransferError, "Out of memory for a web request");
-    if (!Configure() || !BuildHeaderList())
-        return Finish(WebRequestStatus::TransferError, "Cannot set up the web request for " + options_.url);
-    if (const CURLMcode code = curl_multi_add_handle(multi, easy_); code != CURLM_OK)
-        return Finish(WebRequestStatus::TransferError, curl_multi_strerror(code));
-    multi_ = multi;
+    if (!easy_) return fail("Out of memory for a web request");
+    if (!Configure() || !BuildHeaderList()) return fail("Cannot set up the web request for " + options_.url);
+    return true;
 }
 
 bool WebRequest::Configure() {
@@ -146,6 +154,7 @@ void WebRequest::Complete(CURLcode result) {
 }
 
 void WebRequest::Finish(WebRequestStatus status, std::string error) {
+    client_ = nullptr;
     ReleaseTransfer();
     if (status == WebRequestStatus::Succeeded && file_.IsOpen() && !file_.Commit()) {
         status = WebRequestStatus::TransferError;
@@ -157,8 +166,6 @@ void WebRequest::Finish(WebRequestStatus status, std::string error) {
 }
 
 void WebRequest::ReleaseTransfer() {
-    if (multi_) curl_multi_remove_handle(multi_, easy_);
-    multi_ = nullptr;
     if (easy_) curl_easy_cleanup(easy_);
     easy_ = nullptr;
     curl_slist_free_all(headerList_);
@@ -188,16 +195,18 @@ std::size_t WebRequest::OnHeader(char* data, std::size_t size, std::size_t count
 }
 
 bool WebRequest::TakeBody(const char* data, std::size_t size) {
-    if (options_.maxBodyBytes > 0 && downloadedBytes_ + size > options_.maxBodyBytes)
+    if (options_.maxBodyBytes > 0 && DownloadedBytes() + size > options_.maxBodyBytes)
         return Reject("Response body is larger than the limit of " + std::to_string(options_.maxBodyBytes) + " bytes");
     if (file_.IsOpen() && !HasHttpErrorStatus()) {
         if (!file_.Write(data, size)) return Reject(file_.Error());
     } else {
         body_.append(data, size);
     }
-    downloadedBytes_ += size;
     curl_off_t length = -1;
-    if (curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) expectedBytes_ = length;
+    if (curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
+        expectedBytes_.store(length, std::memory_order_relaxed);
+    // Released after the size, so that whoever sees these bytes counted sees the size too.
+    downloadedBytes_.fetch_add(size, std::memory_order_release);
     return true;
 }
 

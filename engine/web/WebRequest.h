@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,9 +26,12 @@ enum class WebRequestStatus {
     Aborted,
 };
 
+class WebClient;
+
 // One request made by WebClient::Send. Main thread only, like its client. A request stays readable after
 // it is done and after its client is gone (a client that goes away aborts what is still in flight).
-// Routines await it by polling IsDone().
+// Routines await it by polling IsDone(). While the transfer runs on the client's thread, only its progress
+// can be seen; the response (status, headers, body) is there once the request is done.
 class WebRequest {
 public:
     ~WebRequest();
@@ -40,17 +44,17 @@ public:
     bool Succeeded() const { return status_ == WebRequestStatus::Succeeded; }
     // Empty unless the request failed.
     const std::string& Error() const { return error_; }
-    // The HTTP status of the (last) response; 0 before one arrives and for file:// URLs.
-    long ResponseCode() const { return responseCode_; }
-    // The body as received; empty when it went into the saveToFile file.
-    const std::string& Bytes() const { return body_; }
+    // The HTTP status of the (last) response; 0 before the request is done and for file:// URLs.
+    long ResponseCode() const { return IsDone() ? responseCode_ : 0; }
+    // The body as received; empty before the request is done and when it went into the saveToFile file.
+    const std::string& Bytes() const { return IsDone() ? body_ : kNoBytes; }
     // The body as UTF-8 text, without a leading byte-order mark.
     std::string_view Text() const;
     // First response header of that name, compared without regard to case.
     std::optional<std::string> ResponseHeader(std::string_view name) const;
     // 0..1: 0 until the size is known, from Content-Length while receiving, 1 once done.
     float DownloadProgress() const;
-    std::uint64_t DownloadedBytes() const { return downloadedBytes_; }
+    std::uint64_t DownloadedBytes() const { return downloadedBytes_.load(std::memory_order_acquire); }
     // Stops the transfer now; the request is done with "Request aborted". Nothing happens once done.
     void Abort();
 
@@ -58,14 +62,15 @@ private:
     friend class WebClient;
 
     static constexpr const char* kAbortedError = "Request aborted";
+    static inline const std::string kNoBytes;
     static constexpr std::size_t kMaxHeaderBytes = 1024 * 1024;
     static constexpr long kMaxRedirects = 10;
 
     explicit WebRequest(WebRequestOptions options);
 
-    // Hands the transfer to the multi handle; a request that cannot be started is done at once.
-    void Start(CURLM* multi);
-    // Called by the client with curl's result once the transfer has ended.
+    // Sets the transfer up for the client's thread; a request that cannot be started is done at once (false).
+    bool Prepare(bool clientReady);
+    // Called by the client with curl's result once the transfer has ended and left the client's thread.
     void Complete(CURLcode result);
     void Finish(WebRequestStatus status, std::string error);
 
@@ -83,24 +88,28 @@ private:
     bool HasKnownSize() const;
     std::string CurlMessage(CURLcode result) const;
 
-    WebRequestOptions options_;
+    const WebRequestOptions options_;
+    // Main thread: the client that runs the transfer, until the request is done.
+    WebClient* client_ = nullptr;
+    WebRequestStatus status_ = WebRequestStatus::InFlight;
+    std::string error_;
+
+    // The transfer: set up on the main thread, then written by curl and the callbacks on the client's thread
+    // until the client hands the finished transfer back (or cancels it); read on the main thread after that.
     CURL* easy_ = nullptr;
-    CURLM* multi_ = nullptr;
     curl_slist* headerList_ = nullptr;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
     // Why a callback stopped the transfer; takes the place of curl's generic write-error text.
     std::string rejection_;
-
-    WebRequestStatus status_ = WebRequestStatus::InFlight;
-    std::string error_;
     long responseCode_ = 0;
     std::string statusLine_;
     std::vector<WebHeader> headers_;
     std::size_t headerBytes_ = 0;
     std::string body_;
-    std::uint64_t downloadedBytes_ = 0;
-    std::int64_t expectedBytes_ = -1;
     AtomicFileWriter file_;
+    // Read by the main thread while the transfer runs.
+    std::atomic<std::uint64_t> downloadedBytes_{0};
+    std::atomic<std::int64_t> expectedBytes_{-1};
 };
 
 }  // namespace eng

@@ -354,6 +354,13 @@ void AssetBundleManager::OnFrame() {
     stepper_.Step();
 }
 
+void AssetBundleManager::OnLateFrame() {
+    // Requests queued after the frame step (by another component's step or a routine) start this frame. A
+    // script that replaced the frame step runs the queue itself.
+    if (kPatchOnFrame.IsInstalled()) return;
+    requests_.StartQueued();
+}
+
 void AssetBundleManager::OnCacheRequestFinished(ResourceWebRequester& requester) {
     const std::string name = requester.assetbundleName;
     if (std::shared_ptr<eng::AssetBundle> bundle = requester.assetbundle()) {

@@ -117,6 +117,9 @@ public:
     int UnloadAllUnusedResidentAssetBundles(bool unloadAllLoadedObjects, bool unloadDependencies);
 
     void OnFrame() override;
+    // Starts the requests queued during this frame's steps and routines, so their transfers run before the
+    // next frame instead of waiting for it.
+    void OnLateFrame() override;
 
 private:
     void OnCacheRequestFinished(ResourceWebRequester& requester) override;

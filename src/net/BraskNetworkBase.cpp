@@ -96,6 +96,7 @@ void BraskNetworkBase::QueueEvent(Handler handler, int result, std::string msg) 
     const NetworkEventHandler& handle = handler == Handler::Connect ? mOnConnect : mOnClosed;
     if (!handle) return;
     mNetworkEvtList.push_back({this, result, std::move(msg), handle});
+    mNetworkEvtCount = mNetworkEvtList.size();
 }
 
 void BraskNetworkBase::EndConnected() {
@@ -164,13 +165,14 @@ void BraskNetworkBase::DeliverEvents() {
     // One event is taken at a time and its handler runs outside the lock, so a handler that closes or
     // reconnects can wait for the worker threads (which report under the lock) without a deadlock; the
     // events it causes join this same pass.
-    for (;;) {
+    while (mNetworkEvtCount.load() > 0) {
         BraskNetworkEvt event;
         {
             std::lock_guard lock(mNetworkEvtLock);
             if (mNetworkEvtList.empty()) return;
             event = std::move(mNetworkEvtList.front());
             mNetworkEvtList.pop_front();
+            mNetworkEvtCount = mNetworkEvtList.size();
         }
         try {
             event.evtHandle(*event.sender, event.result, event.msg);
@@ -178,6 +180,7 @@ void BraskNetworkBase::DeliverEvents() {
             Logger::LogError("Got the fucking exception :{0}", error.what());
             std::lock_guard lock(mNetworkEvtLock);
             mNetworkEvtList.clear();
+            mNetworkEvtCount = 0;
             return;
         }
     }

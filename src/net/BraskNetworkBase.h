@@ -112,6 +112,8 @@ protected:
 
     std::mutex mNetworkEvtLock;
     std::deque<BraskNetworkEvt> mNetworkEvtList;
+    // Mirrors the list's size (written under the lock), so that a step with no events takes no lock.
+    std::atomic<std::size_t> mNetworkEvtCount{0};
     NetworkEventHandler mOnConnect;
     NetworkEventHandler mOnClosed;
 

@@ -143,20 +143,30 @@ std::optional<SocketFailure> BraskTcpNetwork::DoReceive(StreamBuffer& buffer, in
 }
 
 std::optional<SocketFailure> BraskTcpNetwork::CutPackets(StreamBuffer& buffer, int filled, int& cut) {
+    // First the whole packets of this read, then their arrays from the pool in one go, then the copies.
+    mCutLengths.clear();
+    mCutStarts.clear();
+    std::optional<SocketFailure> failure;
     do {
         buffer.SetPosition(cut);
         const std::int32_t length = buffer.ReadInt32();
         if (length < 0) {
             // The stream cannot be resynchronised past a negative length.
-            return SocketFailure{false, "Receive from server a negative package length:" + ToText(length)};
+            failure = SocketFailure{false, "Receive from server a negative package length:" + ToText(length)};
+            break;
         }
-        if (filled - cut - kLengthBytes < length) return std::nullopt;
-        ByteArray package = length == 0 ? ByteArray() : StreamBufferPool::GetBuffer(length);
-        buffer.ReadBytes(package);
-        mCutPackets.push_back(std::move(package));
+        if (filled - cut - kLengthBytes < length) break;
+        mCutLengths.push_back(length);
+        mCutStarts.push_back(cut + kLengthBytes);
         cut += kLengthBytes + length;
     } while (filled - cut > kLengthBytes - 1);
-    return std::nullopt;
+    const std::size_t first = mCutPackets.size();
+    StreamBufferPool::GetBuffers(mCutLengths, mCutPackets);
+    for (std::size_t i = 0; i < mCutStarts.size(); ++i) {
+        buffer.SetPosition(mCutStarts[i]);
+        buffer.ReadBytes(mCutPackets[first + i]);
+    }
+    return failure;
 }
 
 }  // namespace thimbra

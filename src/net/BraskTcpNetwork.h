@@ -45,8 +45,11 @@ private:
     BraskSemaphore mSendSemaphore;
     std::unique_ptr<IMessageQueue> mSendMsgQueue;
     std::thread mConnectThread;
-    // The packets cut from one read, handed to the receive queue together (receive thread only).
+    // The packets cut from one read, handed to the receive queue together, and where their payloads start
+    // in the stream buffer (receive thread only).
     std::vector<ByteArray> mCutPackets;
+    std::vector<int> mCutLengths;
+    std::vector<int> mCutStarts;
 };
 
 }  // namespace thimbra

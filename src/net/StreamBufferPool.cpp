@@ -27,6 +27,9 @@ struct SizedPool {
     // Null / empty when nothing of that size is pooled.
     Item Take(int size) {
         std::lock_guard guard(lock);
+        return TakeLocked(size);
+    }
+    Item TakeLocked(int size) {
         auto found = bySize.find(size);
         if (found == bySize.end() || found->second.empty()) return Item{};
         Item item = std::move(found->second.back());
@@ -93,6 +96,20 @@ std::vector<std::uint8_t> StreamBufferPool::GetBuffer(int expectedSize) {
     std::vector<std::uint8_t> array = Buffers().Take(expectedSize);
     if (array.empty()) array.resize(static_cast<std::size_t>(expectedSize));
     return array;
+}
+
+void StreamBufferPool::GetBuffers(std::span<const int> expectedSizes, std::vector<std::vector<std::uint8_t>>& into) {
+    for (const int size : expectedSizes)
+        if (size < 0) CheckSize(size);
+    const std::size_t first = into.size();
+    {
+        auto& pool = Buffers();
+        std::lock_guard guard(pool.lock);
+        for (const int size : expectedSizes) into.push_back(size == 0 ? std::vector<std::uint8_t>() : pool.TakeLocked(size));
+    }
+    // What the pool lacked is allocated outside the lock.
+    for (std::size_t i = 0; i < expectedSizes.size(); ++i)
+        if (into[first + i].empty()) into[first + i].resize(static_cast<std::size_t>(expectedSizes[i]));
 }
 
 void StreamBufferPool::RecycleBuffer(std::vector<std::uint8_t> array) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "src/net/StreamBuffer.h"
@@ -22,6 +23,9 @@ public:
     static void RecycleStream(std::unique_ptr<StreamBuffer> stream);
 
     static std::vector<std::uint8_t> GetBuffer(int expectedSize);
+    // GetBuffer for each size, appended to `into` in order, under one lock acquisition; a size of 0 gives an
+    // empty array. For the receive thread, which cuts many packets from one read.
+    static void GetBuffers(std::span<const int> expectedSizes, std::vector<std::vector<std::uint8_t>>& into);
     // Zeroes and pools the array (empty ones are ignored), unless the pool is full.
     static void RecycleBuffer(std::vector<std::uint8_t> array);
     // RecycleBuffer for each array, under one lock acquisition; empties the list.

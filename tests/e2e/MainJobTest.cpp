@@ -126,6 +126,15 @@ TEST_F(MainJobTest, FirstRunDownloadsTheNewerResourcesAndTheSecondFindsNothingTo
     EXPECT_EQ(reset.Downloaded(), 2);
 }
 
+TEST_F(MainJobTest, AnUncappedRunUpdatesAndStartsTheGameToo) {
+    const HostRun run = RunHost("--uncapped");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.report["gameStarted"]) << run.output;
+    EXPECT_EQ(run.Downloaded(), 2);
+    EXPECT_EQ(run.ResVersion("after"), "1.0.1");
+    EXPECT_EQ(run.report["errors"], 0) << run.report["errorsLogged"].dump();
+}
+
 // A port that takes connections into its backlog and never answers: requests to it only end by their limit.
 class SilentPort {
 public:

@@ -51,6 +51,9 @@ ContentServer::ContentServer(ContentServerSettings settings) : settings_(std::mo
         int yes = 1;
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     });
+    // Headers and body leave in separate writes; with Nagle's algorithm the body would wait for the client's
+    // delayed acknowledgement of the headers, tens of milliseconds per response. Accepted sockets inherit it.
+    server_.set_tcp_nodelay(true);
     server_.Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
         Answer(request, response);
     });

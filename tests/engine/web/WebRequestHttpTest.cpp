@@ -67,6 +67,30 @@ TEST_F(WebRequestHttpTest, GetDeliversBodyStatusAndHeaders) {
     EXPECT_EQ(client.InFlightCount(), 0u);
 }
 
+TEST_F(WebRequestHttpTest, TransfersRunBetweenStepsAndTheNextStepCompletesThem) {
+    EXPECT_FALSE(client.WaitForFinished(std::chrono::steady_clock::now() + 30s)) << "nothing is in flight";
+    auto request = Get(server.Url("/hello"));
+    ASSERT_TRUE(client.WaitForFinished(std::chrono::steady_clock::now() + 30s));
+    EXPECT_FALSE(request->IsDone()) << "a request changes only in Step";
+    EXPECT_EQ(request->Bytes(), "");
+    EXPECT_EQ(request->ResponseCode(), 0);
+
+    client.Step();
+    EXPECT_TRUE(request->Succeeded()) << request->Error();
+    EXPECT_EQ(request->Text(), "hello world");
+    EXPECT_EQ(client.InFlightCount(), 0u);
+}
+
+TEST_F(WebRequestHttpTest, WaitingForAHeldTransferEndsAtTheGivenTime) {
+    auto request = Get(server.Url("/held"));
+    EXPECT_FALSE(client.WaitForFinished(std::chrono::steady_clock::now() + 50ms));
+    client.Step();
+    EXPECT_FALSE(request->IsDone());
+    server.OpenGate();
+    ASSERT_TRUE(StepUntilDone(client, *request));
+    EXPECT_EQ(request->Text(), "late");
+}
+
 TEST_F(WebRequestHttpTest, PostSendsRawBodyAndHeaders) {
     std::string receivedBody, receivedType, receivedToken;
     server.Routes().Post("/form", [&](const httplib::Request& req, httplib::Response& res) {

@@ -8,6 +8,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "src/assetbundles/AssetAsyncLoader.h"
 #include "src/assetbundles/AssetBundleAsyncLoader.h"
@@ -168,6 +169,26 @@ TEST_F(AssetBundleManagerTest, AtMostFiveRequestsAreInFlightOldestFirst) {
         EXPECT_TRUE(loader->assetbundle) << loader->assetbundleName;
         loader->Dispose();
     }
+}
+
+// Asks for a file in its first frame step, as the updater asks for its downloads.
+struct AsksInItsFrameStep : eng::Component {
+    void OnFrame() override {
+        if (!request) request = AssetBundleManager::Instance().RequestAssetFileAsync(AssetBundleManager::ManifestBundleName);
+    }
+    ResourceWebRequester* request = nullptr;
+};
+
+TEST_F(AssetBundleManagerTest, ARequestQueuedDuringAFrameStartsInThatFrame) {
+    auto& asker = Spawn("asker").AddComponent<AsksInItsFrameStep>();
+    StepFrames(1);
+    ASSERT_NE(asker.request, nullptr);
+    EXPECT_TRUE(manager.QueuedRequests().empty());
+    EXPECT_EQ(manager.InFlightRequests(), std::vector<ResourceWebRequester*>{asker.request});
+    ASSERT_TRUE(StepUntil([&] { return asker.request->IsDone(); }));
+    EXPECT_EQ(asker.request->error(), "");
+    EXPECT_FALSE(asker.request->bytes()->empty());
+    asker.request->Dispose();
 }
 
 TEST_F(AssetBundleManagerTest, ALoaderForACachedBundleFinishesOnItsFirstStep) {

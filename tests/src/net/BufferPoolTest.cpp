@@ -38,6 +38,25 @@ TEST(StreamBufferPoolTest, ABatchReturnedAtOnceIsPooledUnderEachArraysSize) {
     EXPECT_EQ(again, ByteArray(12, 0));
 }
 
+TEST(StreamBufferPoolTest, ABatchIsTakenInOrderFromThePoolWithEmptyArraysForZero) {
+    std::vector<ByteArray> pooled;
+    for (int size : {21, 21}) pooled.push_back(StreamBufferPool::GetBuffer(size));
+    const std::uint8_t* first = pooled[0].data();
+    StreamBufferPool::RecycleBuffers(pooled);
+    const std::size_t before = StreamBufferPool::PooledBufferCount();
+
+    std::vector<ByteArray> batch(1);
+    StreamBufferPool::GetBuffers(std::vector<int>{21, 0, 22, 21}, batch);
+    ASSERT_EQ(batch.size(), 5u) << "appended after what was there";
+    EXPECT_EQ(batch[1].size(), 21u);
+    EXPECT_TRUE(batch[2].empty());
+    EXPECT_EQ(batch[3].size(), 22u);
+    EXPECT_EQ(batch[4].size(), 21u);
+    EXPECT_TRUE(batch[1].data() == first || batch[4].data() == first) << "a pooled array is handed out again";
+    EXPECT_EQ(StreamBufferPool::PooledBufferCount(), before - 2);
+    EXPECT_THROW(StreamBufferPool::GetBuffers(std::vector<int>{4, -1}, batch), std::invalid_argument);
+}
+
 TEST(StreamBufferPoolTest, RefusesSizesOfZeroOrLess) {
     for (int size : {0, -1}) {
         try {
