@@ -1,6 +1,7 @@
 #include "src/launch/GameScripting.h"
 
 #include "engine/bindings/EngineBindings.h"
+#include "engine/input/InputBindings.h"
 #include "src/assetbundles/AssetBundleScriptSource.h"
 #include "src/assetbundles/ResourceBindings.h"
 #include "src/base/BaseBindings.h"
@@ -16,6 +17,7 @@ namespace thimbra {
 
 void SetUpGameScripting() {
     eng::AddEngineScriptBindings();
+    eng::AddInputScriptBindings();
     AddBattleScriptBindings();
     AddScriptHostBindings();
     AddBaseScriptBindings();
