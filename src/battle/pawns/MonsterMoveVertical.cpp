@@ -2,15 +2,11 @@
 
 #include <cmath>
 
-#include "engine/script/PatchSlot.h"
 #include "src/battle/pawns/MonsterScript.h"
 #include "src/battle/pawns/PawnHeight.h"
 
 namespace thimbra {
 namespace {
-eng::bind::PatchSlot kPatchUpdate{"MonsterMoveVertical", "Update"};
-eng::bind::PatchSlot kPatchStop{"MonsterMoveVertical", "Stop"};
-eng::bind::PatchSlot kPatchCanBeRepulsed{"MonsterMoveVertical", "CanBeRepulsed"};
 constexpr float kLeastTime = 0.01f;
 }  // namespace
 
@@ -20,7 +16,6 @@ MonsterMoveVertical::MonsterMoveVertical(MonsterScript& monster, float targetHei
       speed_((targetHeight - monster.GetTransform().Position().y) / (std::fabs(time) < kLeastTime ? 1 : time)) {}
 
 MoveResult MonsterMoveVertical::Update(float deltaTime) {
-    if (auto patched = kPatchUpdate.Run<MoveResult>(this, deltaTime)) return *patched;
     if (arrived_) return MoveResult::None;
     eng::Transform& transform = monster_.GetTransform();
     const float height = transform.Position().y;
@@ -35,13 +30,9 @@ MoveResult MonsterMoveVertical::Update(float deltaTime) {
 }
 
 void MonsterMoveVertical::Stop() {
-    if (kPatchStop.Run(this)) return;
     SetHeight(monster_.GetTransform(), targetHeight_);
 }
 
-bool MonsterMoveVertical::CanBeRepulsed() {
-    if (auto patched = kPatchCanBeRepulsed.Run<bool>(this)) return *patched;
-    return false;
-}
+bool MonsterMoveVertical::CanBeRepulsed() { return false; }
 
 }  // namespace thimbra

@@ -191,8 +191,7 @@ void PetScript::Update() {
         return;
     }
     if (eng::Engine::Get().GetClock().Time() < stopTime_) {
-        IPetMove* stepped = move_.get();
-        const MoveResult result = stepped->Update(eng::Engine::Get().GetClock().DeltaTime());
+        const MoveResult result = move_->Update(eng::Engine::Get().GetClock().DeltaTime());
         if (result == MoveResult::Failed) {
             EndMove();
             if (anim_) anim_->Walk(false);

@@ -65,6 +65,27 @@ TEST_F(MonsterScriptTest, AMoveEndsOnceWhenItsTimeRunsOutAndStopEndsItSilently) 
     EXPECT_EQ(record.moveEnds.size(), 1u);
 }
 
+// Events are raised after the step, so a listener may replace or end the move that raised them.
+TEST_F(MonsterScriptTest, ListenersMayReplaceOrStopTheMoveThatRaisedTheirEvent) {
+    AddWall({0, 1, 1.2f}, {4, 2, 0.2f});
+    MonsterScript& monster = AddMonster({0, 0, 0}, 10);
+    int blocked = 0;
+    monster.onMoveEnd.AddListener([&](bool ended) {
+        if (ended) return;
+        ++blocked;
+        monster.MoveToDir(5, {0, 0, -1}, 4, kWalls, false);  // away from the wall
+    });
+    monster.onMove.AddListener([&](float distance) {
+        if (distance >= 1) monster.Stop();
+    });
+    monster.StartMoveEvent();
+    monster.MoveToDir(5, {0, 0, 1}, 4, kWalls, false);
+    StepUntil(2);
+    EXPECT_EQ(blocked, 1);
+    EXPECT_EQ(monster.CurrentMove(), nullptr) << "stopped by the onMove listener";
+    EXPECT_NEAR(PositionOf(monster).z, -1, 0.3f);
+}
+
 TEST_F(MonsterScriptTest, OnlySomeMovesCanBeThrownBack) {
     eng::SceneObject& target = Spawn("target");
     target.GetTransform().SetPosition({5, 0, 5});
