@@ -46,9 +46,11 @@ local world = {}
 local function start()
   for _, path in ipairs(prefabs) do
     local loader = manager:LoadAssetAsync(path)
+    assert(loader, "no " .. path .. " in the installed bundles")
     coroutine.yield(Wait.Until(function() return loader.isDone end))
   end
   local room = manager:LoadAssetBundleAsync("scenes/room_scene.assetbundle")
+  assert(room, "no room scene in the installed bundles")
   coroutine.yield(Wait.Until(function() return room.isDone end))
   coroutine.yield()  -- the room's nav mesh is built when it starts
   local spawns = SceneObject.Find("spawn_points").transform
