@@ -2,6 +2,7 @@
 
 #include "engine/bindings/EngineBindings.h"
 #include "engine/input/InputBindings.h"
+#include "engine/tween/TweenBindings.h"
 #include "src/assetbundles/AssetBundleScriptSource.h"
 #include "src/assetbundles/ResourceBindings.h"
 #include "src/base/BaseBindings.h"
@@ -18,6 +19,7 @@ namespace thimbra {
 void SetUpGameScripting() {
     eng::AddEngineScriptBindings();
     eng::AddInputScriptBindings();
+    eng::AddTweenScriptBindings();
     AddBattleScriptBindings();
     AddScriptHostBindings();
     AddBaseScriptBindings();

@@ -2,11 +2,14 @@
 
 #include "tests/src/scripting/ScriptTestSupport.h"
 
+#include <cmath>
 #include <string>
 
+#include "engine/input/InputBindings.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/PatchSlot.h"
 #include "engine/script/ScriptBindings.h"
+#include "engine/tween/TweenBindings.h"
 #include "src/battle/pawns/PawnBindings.h"
 #include "tests/src/battle/pawns/PawnRoom.h"
 
@@ -18,6 +21,8 @@ class PawnBindingsTest : public test::WithScriptEnv<test::PawnRoom> {
 protected:
     PawnBindingsTest() {
         AddPawnScriptBindings();
+        eng::AddInputScriptBindings();
+        eng::AddTweenScriptBindings();
         eng::bind::ScriptBindings::ApplyAll(env_.Bindings());
         eng::bind::InstallPatchTable(env_.State());
     }
@@ -101,6 +106,37 @@ TEST_F(PawnBindingsTest, SkillMotionsAndThePetAreScriptable) {
     Step(3);
     ASSERT_EQ(Run("done = over == true"), "");
     EXPECT_TRUE(Global<bool>("done"));
+}
+
+TEST_F(PawnBindingsTest, AScriptedJoystickSteersTheMasterAndTweensRunFromScripts) {
+    MasterScript& master = AddMaster({0, 0, 0});
+    ASSERT_EQ(Run("stick = SceneObject.New('stick'):AddComponent('Joystick')\n"
+                  "stick.speed = 4\n"
+                  "attached = stick:SetTarget(MasterScript.Master)\n"
+                  "frames = {}\n"
+                  "for i = 1, 16 do frames[i] = { direction = Vector2(1, 0), magnitude = 1 } end\n"
+                  "stick:PlayScript(frames)\n"
+                  "box = SceneObject.New('box')\n"
+                  "box.transform.position = Vector3(0, 4, 0)\n"
+                  "fall = Tweens.MoveY(box.transform, 0, 1, Ease.OutCubic):SetDelay(0.25)\n"
+                  "fall:OnComplete(function() landed = Time.time end)\n"
+                  "spin = Tweens.Scale(box.transform, Vector3(2, 2, 2), 4)"),
+              "");
+    EXPECT_TRUE(Global<bool>("attached"));
+    StepUntil(0.75f);
+    EXPECT_GT(PositionOf(master).x, 2) << "pushed right, the master walks right";
+    ASSERT_EQ(Run("y = box.transform.position.y"), "");
+    const float half = 1 - std::pow(1 - 0.5f, 3.0f);  // out-cubic halfway through
+    EXPECT_NEAR(Global<float>("y"), 4 * (1 - half), 1e-4f);
+    StepUntil(1.5f);
+    ASSERT_EQ(Run("yEnd = box.transform.position.y; killed = spin:Kill(true); scale = box.transform.localScale.x;"
+                  "active = spin.isActive"),
+              "");
+    EXPECT_FLOAT_EQ(Global<float>("yEnd"), 0);
+    EXPECT_NEAR(Global<float>("landed"), 1.25f, kDt + 1e-4f);
+    EXPECT_TRUE(Global<bool>("killed"));
+    EXPECT_FLOAT_EQ(Global<float>("scale"), 2) << "killed with completing: at its end";
+    EXPECT_FALSE(Global<bool>("active"));
 }
 
 TEST_F(PawnBindingsTest, EveryPatchableClassOffersItsOperations) {
