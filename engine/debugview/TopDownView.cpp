@@ -74,14 +74,18 @@ bool FootprintOf(const Collider& collider, Footprint& out) {
 
 std::vector<Footprint> CollectFootprints(Engine& engine) {
     std::vector<Footprint> footprints;
-    for (SceneObject* root : engine.ActiveScene().RootObjects()) {
-        root->VisitSubtree(false, [&footprints](const SceneObject& object) {
-            for (Collider* collider : object.GetComponents<Collider>()) {
-                Footprint footprint;
-                if (collider->IsActiveAndEnabled() && FootprintOf(*collider, footprint)) footprints.push_back(footprint);
-            }
-            return true;
-        });
+    // Every loaded scene: a room opened beside the active scene is part of the field.
+    for (const auto& scene : engine.Scenes()) {
+        if (!scene->IsLoaded()) continue;
+        for (SceneObject* root : scene->RootObjects()) {
+            root->VisitSubtree(false, [&footprints](const SceneObject& object) {
+                for (Collider* collider : object.GetComponents<Collider>()) {
+                    Footprint footprint;
+                    if (collider->IsActiveAndEnabled() && FootprintOf(*collider, footprint)) footprints.push_back(footprint);
+                }
+                return true;
+            });
+        }
     }
     return footprints;
 }

@@ -45,7 +45,7 @@ struct TopDownViewOptions {
     float margin = 2;
 };
 
-// Draws the active scene of an engine seen from above (x to the right, z up the picture): every enabled
+// Draws the loaded scenes of an engine seen from above (x to the right, z up the picture): every enabled
 // collider on an active object by its layer's colour (filled when solid, outlined when a trigger), then the
 // caller's drawing. The area is what the colliders and the drawing cover, plus the margin.
 class TopDownView {

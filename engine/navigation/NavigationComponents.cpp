@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/NavObstacle.h"
 
 namespace eng {
@@ -19,6 +20,15 @@ void RegisterNavigationComponents() {
     registry.Register<NavObstacle>("NavObstacle")
         .Field<Vector3>("center", [](NavObstacle& obstacle, Vector3 center) { obstacle.SetCenter(center); })
         .Field<Vector3>("size", [](NavObstacle& obstacle, Vector3 size) { obstacle.SetSize(size); });
+    using S = NavMeshSurface;
+    registry.Register<S>("NavMeshSurface")
+        .Field<float>("cellSize", [](S& s, float v) { s.settings.cellSize = v; })
+        .Field<float>("cellHeight", [](S& s, float v) { s.settings.cellHeight = v; })
+        .Field<float>("agentHeight", [](S& s, float v) { s.settings.agentHeight = v; })
+        .Field<float>("agentRadius", [](S& s, float v) { s.settings.agentRadius = v; })
+        .Field<float>("agentMaxClimb", [](S& s, float v) { s.settings.agentMaxClimb = v; })
+        .Field<float>("agentMaxSlope", [](S& s, float v) { s.settings.agentMaxSlope = v; })
+        .Field<int>("layerMask", [](S& s, int v) { s.settings.layerMask = v; });
 }
 
 }  // namespace eng

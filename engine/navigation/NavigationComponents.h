@@ -2,7 +2,7 @@
 
 namespace eng {
 
-// Makes "NavAgent" and "NavObstacle" known to the component registry with their fields. Safe to call
+// Makes "NavAgent", "NavObstacle" and "NavMeshSurface" known to the component registry with their fields. Safe to call
 // more than once.
 void RegisterNavigationComponents();
 

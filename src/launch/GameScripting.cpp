@@ -1,6 +1,8 @@
 #include "src/launch/GameScripting.h"
 
 #include "engine/bindings/EngineBindings.h"
+#include "engine/input/InputBindings.h"
+#include "engine/tween/TweenBindings.h"
 #include "src/assetbundles/AssetBundleScriptSource.h"
 #include "src/assetbundles/ResourceBindings.h"
 #include "src/base/BaseBindings.h"
@@ -16,6 +18,8 @@ namespace thimbra {
 
 void SetUpGameScripting() {
     eng::AddEngineScriptBindings();
+    eng::AddInputScriptBindings();
+    eng::AddTweenScriptBindings();
     AddBattleScriptBindings();
     AddScriptHostBindings();
     AddBaseScriptBindings();

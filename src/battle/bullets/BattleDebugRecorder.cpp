@@ -18,6 +18,7 @@ const eng::Color kBulletColour{1, 0.9f, 0.2f, 1};
 const eng::Color kBeamColour{1, 0.3f, 0.9f, 1};
 const eng::Color kHitColour{1, 1, 1, 1};
 const eng::Color kPawnColour{0.4f, 1, 0.5f, 1};
+const eng::Color kPawnPathColour{0.3f, 0.8f, 1, 1};
 
 template <class T>
 std::vector<T*> AllInScene(eng::Engine& engine) {
@@ -37,6 +38,20 @@ void BattleDebugRecorder::Follow(BulletScript& bullet) {
     bullet.onHit.AddListener([this](const BulletHitInfo& hit) { hits_.push_back({hit.Position, frame_}); });
 }
 
+void BattleDebugRecorder::FollowPawns() {
+    std::erase_if(pawnTracks_, [](const PawnTrack& track) { return !track.pawn; });
+    for (PawnScript* pawn : AllInScene<PawnScript>(engine_)) {
+        auto known = std::find_if(pawnTracks_.begin(), pawnTracks_.end(),
+                                  [pawn](const PawnTrack& track) { return track.pawn.Get() == pawn; });
+        if (known == pawnTracks_.end()) known = pawnTracks_.insert(pawnTracks_.end(), {eng::Ref<PawnScript>(pawn), {}});
+        const eng::Vector3 position = pawn->GetTransform().Position();
+        std::deque<eng::Vector3>& path = known->path;
+        if (!path.empty() && eng::Distance(path.back(), position) < kPawnPathStep) continue;
+        path.push_back(position);
+        if (path.size() > kPawnPathPoints) path.pop_front();
+    }
+}
+
 void BattleDebugRecorder::OnFrameEnd() {
     ++frame_;
     std::erase_if(tracks_, [](const Track& track) { return !track.bullet; });
@@ -51,6 +66,7 @@ void BattleDebugRecorder::OnFrameEnd() {
         if (track.path.size() > kPathPoints) track.path.pop_front();
     }
     while (!hits_.empty() && frame_ - hits_.front().frame > kHitFrames) hits_.pop_front();
+    FollowPawns();
 }
 
 void BattleDebugRecorder::AddBeams(eng::DebugDrawing& drawing) const {
@@ -77,6 +93,9 @@ eng::DebugDrawing BattleDebugRecorder::Drawing() const {
     for (const PawnScript* pawn : AllInScene<PawnScript>(engine_)) {
         drawing.labels.push_back(
             {pawn->GetTransform().Position(), std::max(pawn->Radius(), 0.3f), kPawnColour, std::to_string(pawn->PawnID)});
+    }
+    for (const PawnTrack& track : pawnTracks_) {
+        if (track.path.size() > 1) drawing.paths.push_back({{track.path.begin(), track.path.end()}, kPawnPathColour});
     }
     for (const Track& track : tracks_) {
         if (track.path.size() > 1) drawing.paths.push_back({{track.path.begin(), track.path.end()}, kBulletColour});

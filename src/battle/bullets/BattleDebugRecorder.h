@@ -17,15 +17,20 @@ class Engine;
 namespace thimbra {
 
 class BulletScript;
+class PawnScript;
 
-// Keeps what the debug view shows of a battle beyond its colliders: every bullet's recent path and the hit
-// points of the last frames, sampled at the end of each frame; pawns (with their ids), beams and beam-type
-// bullets are read when a picture is made. Add it to the engine as a system (engine.AddSystem) before the
+// Keeps what the debug view shows of a battle beyond its colliders: every bullet's recent path, every
+// pawn's path (kPawnPathPoints of the positions where it moved, so a slow walk shows as far as a dash) and
+// the hit points of the last frames, sampled at the end of each frame; pawns (with their ids), beams and
+// beam-type bullets are read when a picture is made. Add it to the engine as a system (engine.AddSystem) before the
 // frames to be watched.
 class BattleDebugRecorder : public eng::EngineSystem {
 public:
     static constexpr std::size_t kPathPoints = 48;
     static constexpr std::uint64_t kHitFrames = 30;
+    static constexpr std::size_t kPawnPathPoints = 400;
+    // A pawn's path gains a point once it is this far from the last one.
+    static constexpr float kPawnPathStep = 0.1f;
 
     explicit BattleDebugRecorder(eng::Engine& engine) : engine_(engine) {}
 
@@ -37,11 +42,16 @@ public:
     [[nodiscard]] bool WriteSnapshot(const std::string& path, std::string& error) const;
 
     std::size_t TrackedBullets() const { return tracks_.size(); }
+    std::size_t TrackedPawns() const { return pawnTracks_.size(); }
     std::size_t RecentHits() const { return hits_.size(); }
 
 private:
     struct Track {
         eng::Ref<BulletScript> bullet;
+        std::deque<eng::Vector3> path;
+    };
+    struct PawnTrack {
+        eng::Ref<PawnScript> pawn;
         std::deque<eng::Vector3> path;
     };
     struct Hit {
@@ -50,10 +60,12 @@ private:
     };
 
     void Follow(BulletScript& bullet);
+    void FollowPawns();
     void AddBeams(eng::DebugDrawing& drawing) const;
 
     eng::Engine& engine_;
     std::vector<Track> tracks_;
+    std::vector<PawnTrack> pawnTracks_;
     std::deque<Hit> hits_;
     std::uint64_t frame_ = 0;
 };

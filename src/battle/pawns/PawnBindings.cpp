@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "src/battle/pawns/MonsterScript.h"
+#include "src/battle/pawns/PawnComponents.h"
 #include "src/battle/pawns/PawnIdleStateScript.h"
 #include "src/battle/pawns/PawnScript.h"
+#include "src/battle/pawns/PawnSkill.h"
 #include "src/battle/pawns/PawnTool.h"
 #include "engine/script/ClassBuilder.h"
 #include "src/battle/BattleBindings.h"
@@ -31,6 +34,13 @@ void BindAttachPoints(eng::bind::ClassBuilder<PawnScript>& builder) {
 }  // namespace
 
 void BindPawnScripts(eng::bind::BindingRegistry& registry) {
+    BindMonsterScripts(registry);
+    BindMasterScripts(registry);
+    BindPetScripts(registry);
+    eng::bind::ClassBuilder<PawnSkill>(registry, "PawnSkill")
+        .Method("Charge", &PawnSkill::Charge)
+        .Method("Move", &PawnSkill::Move)
+        .Method("Stop", &PawnSkill::Stop);
     eng::bind::ClassBuilder<PawnScript> pawn(registry, "PawnScript");
     pawn.Base<eng::Component>()
         .Field("PawnType", &PawnScript::PawnType)
@@ -61,7 +71,8 @@ void BindPawnScripts(eng::bind::BindingRegistry& registry) {
         .Method("AppearDissolve", &PawnScript::AppearDissolve)
         .Method("HideShadow", &PawnScript::HideShadow)
         .Method("CheckRoundHit", &PawnScript::CheckRoundHit)
-        .Method("UseWeapon", &PawnScript::UseWeapon);
+        .Method("UseWeapon", &PawnScript::UseWeapon)
+        .Property("Skill", &PawnScript::Skill);
     BindAttachPoints(pawn);
 
     eng::bind::ClassBuilder<PawnTool>(registry, "PawnTool")
@@ -71,6 +82,7 @@ void BindPawnScripts(eng::bind::BindingRegistry& registry) {
 
 void AddPawnScriptBindings() {
     AddBattleScriptBindings();
+    RegisterPawnComponents();
     eng::bind::ScriptBindings::Add("pawns", BindPawnScripts);
 }
 

@@ -2,10 +2,19 @@
 
 #include <string>
 
+#include "engine/animation/AnimationComponents.h"
 #include "engine/animation/AnimationEventReceivers.h"
 #include "engine/animation/StateHook.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/input/InputComponents.h"
+#include "engine/navigation/NavigationComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/render/Shader.h"
+#include "src/battle/pawns/MasterScript.h"
+#include "src/battle/pawns/MonsterMeleeColliderScript.h"
+#include "src/battle/pawns/MonsterScript.h"
+#include "src/battle/pawns/PetScript.h"
 #include "src/battle/pawns/PawnIdleStateScript.h"
 #include "src/battle/pawns/PawnMaterialSet.h"
 #include "src/battle/pawns/PawnScript.h"
@@ -47,6 +56,25 @@ void RegisterPawnScript() {
     }
 }
 
+void RegisterKindComponents() {
+    auto& registry = eng::ComponentRegistry::Instance();
+    registry.Register<MasterScript>("MasterScript");
+    registry.Register<MonsterScript>("MonsterScript")
+        .Field<std::string>("meleeCollider",
+                            [](MonsterScript& monster, const std::string& path) { monster.SetMeleeColliderPath(path); });
+    registry.Register<MonsterMeleeColliderScript>("MonsterMeleeColliderScript");
+    registry.Register<PetScript>("PetScript").Field("FollowAngle", &PetScript::FollowAngle);
+}
+
+// The engine's component types that pawn templates are made of.
+void RegisterEngineComponents() {
+    eng::RegisterPhysicsComponents();
+    eng::RegisterRenderComponents();
+    eng::RegisterAnimationComponents();
+    eng::RegisterNavigationComponents();
+    eng::RegisterInputComponents();
+}
+
 void RegisterAnimationHooks() {
     eng::StateHookRegistry::Instance().Register<PawnIdleStateScript>(PawnIdleStateScript::kHookName);
     auto& receivers = eng::AnimationEventReceivers::Instance();
@@ -60,8 +88,10 @@ void RegisterAnimationHooks() {
 
 void RegisterPawnComponents() {
     static const bool registered = [] {
+        RegisterEngineComponents();
         RegisterCharacterShader();
         RegisterPawnScript();
+        RegisterKindComponents();
         RegisterAnimationHooks();
         return true;
     }();

@@ -15,6 +15,7 @@ struct CharacterProperties {
     int rimPower = eng::Shader::PropertyToId("_RimPower");
     int dissolveRate = eng::Shader::PropertyToId("_DissolveRate");
     int edgeWidth = eng::Shader::PropertyToId("_EdgeWidth");
+    int color = eng::Shader::PropertyToId("_Color");
 };
 
 const CharacterProperties& Properties() {
@@ -23,6 +24,8 @@ const CharacterProperties& Properties() {
 }
 
 constexpr float kDefaultEdgeWidth = 0.02f;
+const eng::Color kPuppetRim{140.0f / 255, 70.0f / 255, 70.0f / 255, 1};
+constexpr float kPuppetRimPower = 1.75f;
 
 template <class RendererType>
 void CollectFrom(eng::SceneObject& pawn, std::vector<std::shared_ptr<eng::Material>>& out) {
@@ -62,6 +65,14 @@ void PawnMaterialSet::ResetDissolve() {
         material->SetPassEnabled(kOutlinePass, true);
         material->SetFloat(Properties().dissolveRate, 0);
         material->SetFloat(Properties().edgeWidth, kDefaultEdgeWidth);
+    }
+}
+
+void PawnMaterialSet::SetPuppetLook() {
+    for (const auto& material : materials_) {
+        material->SetColor(Properties().color, eng::Color::Black());
+        material->SetColor(Properties().rimColor, kPuppetRim);
+        material->SetFloat(Properties().rimPower, kPuppetRimPower);
     }
 }
 

@@ -28,6 +28,8 @@ public:
     void SetDissolveRate(float rate);
     // Whole again: outline on, dissolve rate 0, edge width 0.02.
     void ResetDissolve();
+    // The dark puppet silhouette: black colour, a dull red rim light of strength 1.75.
+    void SetPuppetLook();
 
     std::size_t Count() const { return materials_.size(); }
 

@@ -218,8 +218,13 @@ void PawnScript::ResolveAttachPaths() {
 void PawnScript::OnStart() { ResolveAttachPaths(); }
 
 void PawnScript::OnFrame() {
-    if (dissolve_) dissolve_->Advance(eng::Engine::Get().GetClock().DeltaTime());
-    if (skill_) skill_->Advance();
+    const float dt = eng::Engine::Get().GetClock().DeltaTime();
+    if (dissolve_) dissolve_->Advance(dt);
+    if (skill_) {
+        const PawnSkill::StepResult skill = skill_->Advance(dt);
+        if (skill.chargeEnd) onSkillChargeOver.Invoke(*skill.chargeEnd);
+        if (skill.moveOver) onSkillMoveOver.Invoke();
+    }
     if (waitDeadFlash_) {
         waitDeadFlash_->Advance();
         return;

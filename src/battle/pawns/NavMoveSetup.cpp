@@ -1,0 +1,26 @@
+#include "src/battle/pawns/NavMoveSetup.h"
+
+#include "engine/core/Engine.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavigationSystem.h"
+
+namespace thimbra {
+
+bool NavMoveSetup::Start(eng::NavAgent& agent, float speed, const eng::Vector3& destination, float stopDistance) {
+    agent.SetEnabled(true);
+    agent.speed = speed;
+    agent.SetStopped(false);
+    agent.stoppingDistance = stopDistance;
+    agent.updatePosition = false;
+    const eng::NavMesh* mesh = eng::NavigationSystem::Of(eng::Engine::Get()).CurrentNavMesh();
+    eng::Vector3 onMesh;
+    if (!mesh || !mesh->ClosestPoint(destination, onMesh)) return false;
+    return agent.SetDestination(destination);
+}
+
+void NavMoveSetup::Finish(eng::NavAgent& agent) {
+    agent.SetStopped(true);
+    agent.SetEnabled(false);
+}
+
+}  // namespace thimbra

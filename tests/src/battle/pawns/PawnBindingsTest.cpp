@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "tests/src/scripting/ScriptTestSupport.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/input/InputBindings.h"
+#include "engine/script/LuaEnv.h"
+#include "engine/script/PatchSlot.h"
+#include "engine/script/ScriptBindings.h"
+#include "engine/tween/TweenBindings.h"
+#include "src/battle/pawns/PawnBindings.h"
+#include "tests/src/battle/pawns/PawnRoom.h"
+
+namespace thimbra {
+namespace {
+
+// Scripts command the master, monsters and the pet by the native names, and patches reach the strategies.
+class PawnBindingsTest : public test::WithScriptEnv<test::PawnRoom> {
+protected:
+    PawnBindingsTest() {
+        AddPawnScriptBindings();
+        eng::AddInputScriptBindings();
+        eng::AddTweenScriptBindings();
+        eng::bind::ScriptBindings::ApplyAll(env_.Bindings());
+        eng::bind::InstallPatchTable(env_.State());
+    }
+    ~PawnBindingsTest() override { eng::bind::PatchRegistry::Instance().RemoveAll(env_.State()); }
+};
+
+TEST_F(PawnBindingsTest, AScriptMovesAMonsterAndHearsItsEvents) {
+    AddWall({0, 1, 1.6f}, {4, 2, 0.2f});
+    AddMonster({0, 0, 0}, 10);
+    ASSERT_EQ(Run("m = SceneObject.Find('monster10'):GetComponent('MonsterScript')\n"
+                  "ends = {}; moves = 0\n"
+                  "m.onMoveEnd:AddListener(function(ended) ends[#ends + 1] = ended end)\n"
+                  "m.onMove:AddListener(function(d) moves = moves + 1 end)\n"
+                  "m:StartMoveEvent()\n"
+                  "moved, hit = m:MonsterCapsuleMove(Vector3(0, 0, 0.3), 1 << Layer.TileWall)\n"
+                  "movedAgain, wall = m:MonsterCapsuleMove(Vector3(0, 0, 0.3), 1 << Layer.TileWall)\n"
+                  "wallName = wall.sceneObject.name\n"
+                  "m:MoveToDir(1, Vector3(1, 0, 0), 2, 1 << Layer.TileWall, false)\n"
+                  "radius = m.Radius; walks = m.CurrentMove ~= nil"),
+              "");
+    EXPECT_TRUE(Global<bool>("moved"));
+    EXPECT_FALSE(Global<bool>("movedAgain"));
+    EXPECT_EQ(Global<std::string>("wallName"), "wall");
+    EXPECT_FLOAT_EQ(Global<float>("radius"), 0.5f);
+    EXPECT_TRUE(Global<bool>("walks"));
+    StepUntil(1.5f);
+    ASSERT_EQ(Run("count = #ends; last = ends[#ends]"), "");
+    EXPECT_EQ(Global<int>("count"), 1);
+    EXPECT_TRUE(Global<bool>("last"));
+    EXPECT_EQ(Global<int>("moves"), 4) << "2.3 units walked with events on";
+}
+
+TEST_F(PawnBindingsTest, APatchedStrategyReportsThroughTheMonster) {
+    MonsterScript& monster = AddMonster({0, 0, 0}, 10);
+    ASSERT_EQ(Run("m = SceneObject.Find('monster10'):GetComponent('MonsterScript')\n"
+                  "blocked = 0\n"
+                  "m.onMoveEnd:AddListener(function(ended) if not ended then blocked = blocked + 1 end end)\n"
+                  "Patch.Install('MonsterMoveToDir', 'Update', function(self, dt) return MoveResult.Blocked end)\n"
+                  "m:MoveToDir(5, Vector3(1, 0, 0), 2, 0, false)"),
+              "");
+    Step(3);
+    EXPECT_EQ(Global<int>("blocked"), 3);
+    EXPECT_FLOAT_EQ(PositionOf(monster).x, 0);
+    ASSERT_EQ(Run("Patch.Remove('MonsterMoveToDir', 'Update')"), "");
+    Step();
+    EXPECT_GT(PositionOf(monster).x, 0);
+}
+
+TEST_F(PawnBindingsTest, TheMasterIsReachedThroughItsStaticAndItsPusherIsPatchable) {
+    MasterScript& master = AddMaster({0, 0, 0});
+    ASSERT_EQ(Run("master = MasterScript.Master\n"
+                  "distance = MasterScript.cameraWallDistance\n"
+                  "grounded = master.isGrounded\n"
+                  "Patch.Install('PawnPusher', 'TryPush', function(self, position, motion)\n"
+                  "  return { pushed = true, blocked = true } end)\n"
+                  "flags = master:Move(Vector3(1, 0, 0))"),
+              "");
+    EXPECT_FLOAT_EQ(Global<float>("distance"), 6);
+    EXPECT_TRUE(Global<bool>("grounded"));
+    EXPECT_EQ(Global<int>("flags"), 0);
+    EXPECT_FLOAT_EQ(PositionOf(master).x, 0) << "the patched push blocked the move";
+    master.Dispose();
+    ASSERT_EQ(Run("gone = MasterScript.Master == nil"), "");
+    EXPECT_TRUE(Global<bool>("gone"));
+}
+
+TEST_F(PawnBindingsTest, SkillMotionsAndThePetAreScriptable) {
+    AddMonster({0, 0, 0}, 10);
+    AddPet({3, 0, 0});
+    ASSERT_EQ(Run("m = SceneObject.Find('monster10')\n"
+                  "pawn = m:GetComponent('PawnScript')\n"
+                  "pawn.onSkillMoveOver:AddListener(function() over = true end)\n"
+                  "pawn.Skill:Move(m:GetComponent('MonsterScript'), Vector3(2, 0, 0), 0, 2)\n"
+                  "pet = SceneObject.Find('pet'):GetComponent('PetScript')\n"
+                  "angles = pet.FollowAngle\n"
+                  "pet:SetPuppetMaterial()\n"
+                  "petMoved, nothing = pet:PetCapsuleMove(Vector3(0, 0, 1), 0)"),
+              "");
+    EXPECT_EQ(Global<std::vector<int>>("angles"), (std::vector<int>{150, 210}));
+    EXPECT_TRUE(Global<bool>("petMoved"));
+    Step(3);
+    ASSERT_EQ(Run("done = over == true"), "");
+    EXPECT_TRUE(Global<bool>("done"));
+}
+
+TEST_F(PawnBindingsTest, AScriptedJoystickSteersTheMasterAndTweensRunFromScripts) {
+    MasterScript& master = AddMaster({0, 0, 0});
+    ASSERT_EQ(Run("stick = SceneObject.New('stick'):AddComponent('Joystick')\n"
+                  "stick.speed = 4\n"
+                  "attached = stick:SetTarget(MasterScript.Master)\n"
+                  "frames = {}\n"
+                  "for i = 1, 16 do frames[i] = { direction = Vector2(1, 0), magnitude = 1 } end\n"
+                  "stick:PlayScript(frames)\n"
+                  "box = SceneObject.New('box')\n"
+                  "box.transform.position = Vector3(0, 4, 0)\n"
+                  "fall = Tweens.MoveY(box.transform, 0, 1, Ease.OutCubic):SetDelay(0.25)\n"
+                  "fall:OnComplete(function() landed = Time.time end)\n"
+                  "spin = Tweens.Scale(box.transform, Vector3(2, 2, 2), 4)"),
+              "");
+    EXPECT_TRUE(Global<bool>("attached"));
+    StepUntil(0.75f);
+    EXPECT_GT(PositionOf(master).x, 2) << "pushed right, the master walks right";
+    ASSERT_EQ(Run("y = box.transform.position.y"), "");
+    const float half = 1 - std::pow(1 - 0.5f, 3.0f);  // out-cubic halfway through
+    EXPECT_NEAR(Global<float>("y"), 4 * (1 - half), 1e-4f);
+    StepUntil(1.5f);
+    ASSERT_EQ(Run("yEnd = box.transform.position.y; killed = spin:Kill(true); scale = box.transform.localScale.x;"
+                  "active = spin.isActive"),
+              "");
+    EXPECT_FLOAT_EQ(Global<float>("yEnd"), 0);
+    EXPECT_NEAR(Global<float>("landed"), 1.25f, kDt + 1e-4f);
+    EXPECT_TRUE(Global<bool>("killed"));
+    EXPECT_FLOAT_EQ(Global<float>("scale"), 2) << "killed with completing: at its end";
+    EXPECT_FALSE(Global<bool>("active"));
+}
+
+TEST_F(PawnBindingsTest, EveryPatchableClassOffersItsOperations) {
+    ASSERT_EQ(Run("ops = {}\n"
+                  "for _, class in ipairs({'MasterMoveRepulsed', 'MonsterAnim', 'MonsterJumpToDir',\n"
+                  "    'MonsterMoveNavigation', 'MonsterMoveRepulsed', 'MonsterMoveSineToDir', 'MonsterMoveToDir',\n"
+                  "    'MonsterMoveToTarget', 'MonsterScript', 'PawnPusher', 'PawnSkill', 'PetAnim', 'PetScript'}) do\n"
+                  "  ops[#ops + 1] = #Patch.Operations(class)\n"
+                  "end\n"
+                  "empty = 0\n"
+                  "for _, n in ipairs(ops) do if n == 0 then empty = empty + 1 end end\n"
+                  "masterOps = #Patch.Operations('MasterScript')"),
+              "");
+    EXPECT_EQ(Global<int>("empty"), 0);
+    EXPECT_GE(Global<int>("masterOps"), 20);
+}
+
+}  // namespace
+}  // namespace thimbra
