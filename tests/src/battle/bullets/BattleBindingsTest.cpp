@@ -67,6 +67,23 @@ TEST_F(BattleBindingsTest, PatchesReplaceBulletAndFlightOperations) {
     EXPECT_TRUE(Global<bool>("flying")) << "the patched Stop kept the flight";
 }
 
+TEST_F(BattleBindingsTest, AFlightsUpdateAndPassRaiseOnItsBullet) {
+    ASSERT_EQ(Run("bullet = SceneObject.New('bullet')\n"
+                  "b = bullet:AddComponent('BulletScript')\n"
+                  "ends = 0\n"
+                  "b.onMoveEnd:AddListener(function(p) ends = ends + 1 end)\n"
+                  "b:Init({ FlyType = 1, Speed = 16, Direction = Vector3(0, 0, 1), MaxDistance = 0.5 })"),
+              "");
+    Step();  // one unit, beyond the distance
+    ASSERT_EQ(Run("b.Fly:Update(); z = bullet.transform.position.z; afterUpdate = ends\n"
+                  "b:Init({ FlyType = 2, Speed = 8, TargetPosition = Vector3(0, 0, 10), MaxDistance = 20 })\n"
+                  "b.Fly:Pass(Vector3(1, 0, 0)); afterPass = ends"),
+              "");
+    EXPECT_FLOAT_EQ(Global<float>("z"), 2) << "a step of the frame's delta time";
+    EXPECT_EQ(Global<int>("afterUpdate"), 2);
+    EXPECT_EQ(Global<int>("afterPass"), 3) << "an arc cannot pass: move end";
+}
+
 TEST_F(BattleBindingsTest, PawnFieldsEventsAndPatchesReachScripts) {
     PawnScript& pawn = AddPawn({0, 0, 0}, 5);
     eng::SceneObject& muzzle = Spawn("muzzle", &pawn.GetTransform());
