@@ -59,21 +59,22 @@ const eng::Clock& GameClock() { return eng::Engine::Get().GetClock(); }
 
 std::unique_ptr<IBulletFly> MakeFly(BulletScript& bullet, const BulletScriptParam& param, float now) {
     switch (param.FlyType) {
-        case 1: return std::make_unique<BulletStraightFly>(bullet, param, now);
-        case 2: return std::make_unique<BulletParabolicFly>(bullet, param, now);
-        case 3: return std::make_unique<BulletDropFly>(bullet, param, now);
-        case 4: return std::make_unique<BulletFxChainFly>(bullet, param);
-        case 5: return std::make_unique<BulletLaserFly>(bullet, param);
-        case 6: return std::make_unique<BulletFlamerFly>(bullet, param, now);
-        case 7: return std::make_unique<BulletCrookFly>(bullet, param);
-        case 8: return std::make_unique<BulletTrackFly>(bullet, param);
-        case 9: return std::make_unique<BulletSineFly>(bullet, param, now);
-        case 10: return std::make_unique<BulletRoundFly>(bullet, param, now);
-        case 11: return std::make_unique<BulletTrackThornFly>(bullet, param, now);
-        case 12: return std::make_unique<BulletBezierFly>(bullet, param, now);
-        case 13: return std::make_unique<BulletHitSlowFly>(bullet, param);
-        default: return nullptr;
+        case BulletFlyType::Straight: return std::make_unique<BulletStraightFly>(bullet, param, now);
+        case BulletFlyType::Parabolic: return std::make_unique<BulletParabolicFly>(bullet, param, now);
+        case BulletFlyType::Drop: return std::make_unique<BulletDropFly>(bullet, param, now);
+        case BulletFlyType::FxChain: return std::make_unique<BulletFxChainFly>(bullet, param);
+        case BulletFlyType::Laser: return std::make_unique<BulletLaserFly>(bullet, param);
+        case BulletFlyType::Flamer: return std::make_unique<BulletFlamerFly>(bullet, param, now);
+        case BulletFlyType::Crook: return std::make_unique<BulletCrookFly>(bullet, param);
+        case BulletFlyType::Track: return std::make_unique<BulletTrackFly>(bullet, param);
+        case BulletFlyType::Sine: return std::make_unique<BulletSineFly>(bullet, param, now);
+        case BulletFlyType::Round: return std::make_unique<BulletRoundFly>(bullet, param, now);
+        case BulletFlyType::TrackThorn: return std::make_unique<BulletTrackThornFly>(bullet, param, now);
+        case BulletFlyType::Bezier: return std::make_unique<BulletBezierFly>(bullet, param, now);
+        case BulletFlyType::HitSlow: return std::make_unique<BulletHitSlowFly>(bullet, param);
+        case BulletFlyType::None: break;
     }
+    return nullptr;
 }
 
 template <class>

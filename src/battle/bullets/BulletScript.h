@@ -25,8 +25,7 @@ class PawnScript;
 // game rule and never stop, destroy or recycle the bullet: after a move end they raise it again each frame
 // until the scripts Stop, Dispose, Return or Init it.
 //
-// Flight types: 1 straight, 2 parabolic, 3 drop, 4 chain, 5 laser, 6 flamer, 7 crook, 8 track, 9 sine,
-// 10 spiral, 11 thorn, 12 Bézier, 13 hit-slow.
+// The flight of each FlyType: see BulletFlyType.
 //
 // Main thread only. Every frame the flight makes its step, and then the component raises what the step found
 // (IBulletFly). A subscriber may call any operation here (Stop, Pass, Init...): the rest of the frame's findings

@@ -50,6 +50,19 @@ TEST_F(BattleBindingsTest, AScriptFiresABulletAtAPawnAndHearsTheHit) {
     EXPECT_GE(Global<int>("ends"), 1);
 }
 
+TEST_F(BattleBindingsTest, TheFlightTypeCrossesAsItsNumber) {
+    ASSERT_EQ(Run("b = SceneObject.New('bullet'):AddComponent('BulletScript')\n"
+                  "p = BulletScriptParam(); before = p.FlyType\n"
+                  "p.FlyType = 14; after = p.FlyType; b:Init(p); unknownFlies = b.Fly ~= nil\n"
+                  "b:Init({ FlyType = 5, MaxDistance = 4 }); laserFlies = b.Fly ~= nil"),
+              "");
+    EXPECT_EQ(Global<int>("before"), 0);
+    EXPECT_EQ(Global<int>("after"), 14);
+    EXPECT_FALSE(Global<bool>("unknownFlies"));
+    EXPECT_TRUE(Global<bool>("laserFlies"));
+    EXPECT_NE(Run("b:Init({ FlyType = 1.5 })"), "") << "a number that is not an integer is refused";
+}
+
 TEST_F(BattleBindingsTest, PatchesReplaceBulletAndFlightOperations) {
     ASSERT_EQ(Run("bullet = SceneObject.New('bullet')\n"
                   "b = bullet:AddComponent('BulletScript')\n"
