@@ -73,7 +73,7 @@ public:
             auto& bullet = object.AddComponent<BulletScript>();
             BulletScriptParam param;
             param.ID = i + 1;
-            param.FlyType = laser ? 5 : 1;
+            param.FlyType = laser ? BulletFlyType::Laser : BulletFlyType::Straight;
             param.Direction = {turn(random), 0, turn(random)};
             param.Speed = 12;
             param.MaxDistance = laser ? 15 : 1e6f;
@@ -119,7 +119,7 @@ void BM_SameSweepsDirect(benchmark::State& state) {
             const Vector3 dir = transform.Forward();
             const Vector3 origin = transform.Position() - dir * (2 * radius);
             eng::PhysicsHit hit;
-            if (bullet->Param().FlyType == 5) {
+            if (bullet->Param().FlyType == BulletFlyType::Laser) {
                 hits += physics.SphereCast(origin, radius, dir, 15, Layer::BulletBlockLayer, &hit);
                 hits += physics.SphereCastAll(origin, radius, dir, 13, *buffer, kMonsters);
             } else {

@@ -24,18 +24,18 @@ std::vector<eng::Vector3> MakeControlPoints(const eng::Vector3& start, const eng
 
 }  // namespace
 
-BulletBezierFly::BulletBezierFly(BulletScript& bullet, const BulletScriptParam& param)
-    : BulletFlyBase(bullet, param), hitMask_(param.TargetLayerMask & ~Layer::BulletBlockLayer), startTime_(Now()) {
+BulletBezierFly::BulletBezierFly(BulletScript& bullet, const BulletScriptParam& param, float now)
+    : BulletTypedFly(bullet, param), hitMask_(param.TargetLayerMask & ~Layer::BulletBlockLayer), startTime_(now) {
     const eng::Vector3 start = Position();
     const eng::Vector3 end{param.TargetPosition.x, kEndHeight, param.TargetPosition.z};
     curve_ = BezierMaker(MakeControlPoints(start, end));
     totalTime_ = eng::Distance(start, end) / param.Speed;
 }
 
-void BulletBezierFly::Update() {
+BulletFlyResult BulletBezierFly::Step(const BulletFlyTime& time) {
     // A curve of no length (or an endless time) cannot divide; it counts as over at once.
     const float progress =
-        totalTime_ > 0 ? (Now() - startTime_) / totalTime_ : std::numeric_limits<float>::infinity();
+        totalTime_ > 0 ? (time.now - startTime_) / totalTime_ : std::numeric_limits<float>::infinity();
     const eng::Vector3 next = curve_.Bezier(std::min(progress, 1.0f));
     const eng::Vector3 move = next - Position();
     eng::PhysicsHit hit;
@@ -43,17 +43,19 @@ void BulletBezierFly::Update() {
     if (bullet_.CheckHit(false, move.Normalized(), hit, move.Length(), hitMask_) && hit.Object()) {
         pawn = hit.Object()->GetComponent<PawnScript>();
     }
+    BulletFlyResult result;
     if (pawn) {
         FaceAndMoveTo(hit.point);
-        bullet_.InvokeHit(pawn, hit.point, hit.normal, 0, 0, true);
-        bullet_.InvokeMoveEnd(hit.point);
-        return;
+        result.AddHit(pawn, hit.point, hit.normal, 0, 0, true);
+        result.AddMoveEnd(hit.point);
+        return result;
     }
     FaceAndMoveTo(next);
     if (progress > 1) {
-        bullet_.InvokeHit(nullptr, next, eng::Vector3::Forward(), 0, 0, true);
-        bullet_.InvokeMoveEnd(next);
+        result.AddHit(nullptr, next, eng::Vector3::Forward(), 0, 0, true);
+        result.AddMoveEnd(next);
     }
+    return result;
 }
 
 }  // namespace thimbra

@@ -2,21 +2,20 @@
 
 #include "src/battle/bullets/BezierMaker.h"
 #include "src/battle/bullets/BulletFlyBase.h"
-#include "src/battle/bullets/IBulletFly.h"
 
 namespace thimbra {
 
 // Type 12: a random curve over walls to (TargetPosition.x, kEndHeight, TargetPosition.z) at Speed along the
 // chord. Only a collider that itself carries a pawn stops it; at the end point it raises a hit without a
 // pawn and move end every frame.
-class BulletBezierFly : public IBulletFly, private BulletFlyBase {
+class BulletBezierFly : public BulletTypedFly {
 public:
     static constexpr float kEndHeight = 0.1f;
 
-    BulletBezierFly(BulletScript& bullet, const BulletScriptParam& param);
+    BulletBezierFly(BulletScript& bullet, const BulletScriptParam& param, float now);
 
-    void Update() override;
-    void Pass(const eng::Vector3&) override {}
+    BulletFlyResult Step(const BulletFlyTime& time) override;
+    BulletFlyResult Pass(const eng::Vector3&, float) override { return {}; }
 
     const BezierMaker& Curve() const { return curve_; }
     float TotalTime() const { return totalTime_; }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "src/battle/RaycastHitPool.h"
@@ -47,16 +48,17 @@ void BindParam(eng::bind::BindingRegistry& registry) {
         .Field("Pierce", &BulletScriptParam::Pierce);
 }
 
+// A flight's Update and Pass for scripts: the step or pass, and what it finds raised on the flight's bullet.
 template <class Fly>
 void BindFlight(eng::bind::BindingRegistry& registry, const char* name) {
-    eng::bind::ClassBuilder<Fly>(registry, name)
-        .template Base<IBulletFly>()
-        .Method("Update", &Fly::Update)
-        .Method("Pass", &Fly::Pass);
+    eng::bind::ClassBuilder<Fly> builder(registry, name);
+    if constexpr (!std::is_same_v<Fly, IBulletFly>) builder.template Base<IBulletFly>();
+    builder.Method("Update", [](Fly& fly) { fly.Bullet().StepFlight(fly); })
+        .Method("Pass", [](Fly& fly, const Vector3& dir) { fly.Bullet().PassFlight(fly, dir); });
 }
 
 void BindFlights(eng::bind::BindingRegistry& registry) {
-    eng::bind::ClassBuilder<IBulletFly>(registry, "IBulletFly").Method("Update", &IBulletFly::Update).Method("Pass", &IBulletFly::Pass);
+    BindFlight<IBulletFly>(registry, "IBulletFly");
     BindFlight<BulletStraightFly>(registry, "BulletStraightFly");
     BindFlight<BulletParabolicFly>(registry, "BulletParabolicFly");
     BindFlight<BulletHitSlowFly>(registry, "BulletHitSlowFly");

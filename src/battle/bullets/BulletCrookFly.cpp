@@ -7,25 +7,27 @@
 namespace thimbra {
 
 BulletCrookFly::BulletCrookFly(BulletScript& bullet, const BulletScriptParam& param)
-    : BulletFlyBase(bullet, param),
+    : BulletTypedFly(bullet, param),
       startPosition_(Position()),
       turnRate_(BulletRandom::Range(param.FlyParam1, param.FlyParam2)) {}
 
-void BulletCrookFly::Update() {
-    if (currentAngle_ > -90 && currentAngle_ < 90) currentAngle_ += DeltaTime() * turnRate_;
+BulletFlyResult BulletCrookFly::Step(const BulletFlyTime& time) {
+    if (currentAngle_ > -90 && currentAngle_ < 90) currentAngle_ += time.dt * turnRate_;
     const eng::Vector3 dir = eng::Quaternion::FromAngleAxis(currentAngle_, eng::Vector3::Up()) * param_.Direction;
-    const float moveDis = param_.Speed * DeltaTime();
+    const float moveDis = param_.Speed * time.dt;
+    BulletFlyResult result;
     eng::PhysicsHit hit;
     if (bullet_.CheckHit(first_, dir, hit, moveDis, param_.TargetLayerMask)) {
         FaceAndMoveTo(hit.point);
-        bullet_.InvokeHit(PawnOf(hit), hit.point, hit.normal, 0, 0, true);
-        bullet_.InvokeMoveEnd(hit.point);
+        result.AddHit(PawnOf(hit), hit.point, hit.normal, 0, 0, true);
+        result.AddMoveEnd(hit.point);
     } else {
         const eng::Vector3 next = Position() + dir * moveDis;
         FaceAndMoveTo(next);
-        if (eng::Distance(startPosition_, next) > param_.MaxDistance) bullet_.InvokeMoveEnd(next);
+        if (eng::Distance(startPosition_, next) > param_.MaxDistance) result.AddMoveEnd(next);
     }
     first_ = false;
+    return result;
 }
 
 }  // namespace thimbra

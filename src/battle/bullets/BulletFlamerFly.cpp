@@ -5,20 +5,22 @@
 
 namespace thimbra {
 
-BulletFlamerFly::BulletFlamerFly(BulletScript& bullet, const BulletScriptParam& param)
-    : BulletFlyBase(bullet, param), bounceCount_(param.CurBounceCount), hitTime_(Now() + param.Speed) {}
+BulletFlamerFly::BulletFlamerFly(BulletScript& bullet, const BulletScriptParam& param, float now)
+    : BulletTypedFly(bullet, param), bounceCount_(param.CurBounceCount), hitTime_(now + param.Speed) {}
 
-void BulletFlamerFly::Update() {
-    if (Now() < hitTime_) return;
+BulletFlyResult BulletFlamerFly::Step(const BulletFlyTime& time) {
+    BulletFlyResult result;
+    if (time.now < hitTime_) return result;
     auto buffer = RaycastHitPool::GetRaycastHitBuff();
     const int count = bullet_.CheckHitAll(first_, param_.Direction, param_.MaxDistance, *buffer, param_.TargetLayerMask);
     for (int i = 0; i < count; ++i) {
         const eng::PhysicsHit& hit = (*buffer)[std::size_t(i)];
-        bullet_.InvokeHit(PawnOf(hit), hit.point, hit.normal, 0, bounceCount_, true);
+        result.AddHit(PawnOf(hit), hit.point, hit.normal, 0, bounceCount_, true);
     }
     RaycastHitPool::RecycleRaycastHit(std::move(buffer));
-    bullet_.InvokeMoveEnd(Position());
+    result.AddMoveEnd(Position());
     first_ = false;
+    return result;
 }
 
 }  // namespace thimbra

@@ -1,6 +1,5 @@
 #include "src/battle/bullets/BulletFlyBase.h"
 
-#include "engine/core/Engine.h"
 #include "src/battle/PawnType.h"
 #include "src/battle/bullets/BulletScript.h"
 #include "src/battle/pawns/PawnScript.h"
@@ -10,10 +9,6 @@ namespace thimbra {
 
 BulletFlyBase::BulletFlyBase(BulletScript& bullet, const BulletScriptParam& param)
     : bullet_(bullet), param_(param), transform_(bullet.GetTransform()) {}
-
-float BulletFlyBase::Now() { return eng::Engine::Get().GetClock().Time(); }
-
-float BulletFlyBase::DeltaTime() { return eng::Engine::Get().GetClock().DeltaTime(); }
 
 PawnScript* BulletFlyBase::PawnOf(const eng::PhysicsHit& hit) {
     return PawnTool::GetPawnScriptFromHitNode(hit.GetTransform());

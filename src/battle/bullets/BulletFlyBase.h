@@ -4,6 +4,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/PhysicsHit.h"
 #include "src/battle/bullets/BulletScriptParam.h"
+#include "src/battle/bullets/IBulletFly.h"
 
 namespace thimbra {
 
@@ -16,8 +17,6 @@ class BulletFlyBase {
 protected:
     BulletFlyBase(BulletScript& bullet, const BulletScriptParam& param);
 
-    static float Now();
-    static float DeltaTime();
     // The pawn a hit belongs to (the hit-node rule), or null.
     static PawnScript* PawnOf(const eng::PhysicsHit& hit);
     static bool IsDestruction(const PawnScript* pawn);
@@ -32,6 +31,16 @@ protected:
     BulletScriptParam param_;
     eng::Transform& transform_;
     bool first_ = true;
+};
+
+// The base of the thirteen typed flights: the strategy interface over the shared part. (The return flight
+// shares the part only: it is not an IBulletFly.)
+class BulletTypedFly : public IBulletFly, protected BulletFlyBase {
+public:
+    BulletScript& Bullet() const final { return bullet_; }
+
+protected:
+    using BulletFlyBase::BulletFlyBase;
 };
 
 }  // namespace thimbra

@@ -5,7 +5,7 @@
 namespace thimbra {
 
 BulletFxChainFly::BulletFxChainFly(BulletScript& bullet, const BulletScriptParam& param)
-    : BulletFlyBase(bullet, param),
+    : BulletTypedFly(bullet, param),
       startPosition_(Position()),
       targetPosition_(param.TargetPosition + eng::Vector3::Up()),
       totalDistance_(eng::Distance(startPosition_, targetPosition_)),
@@ -14,15 +14,21 @@ BulletFxChainFly::BulletFxChainFly(BulletScript& bullet, const BulletScriptParam
     transform_.SetLocalScale({1, 1, totalDistance_});
 }
 
-void BulletFxChainFly::Update() {
+BulletFlyResult BulletFxChainFly::Step(const BulletFlyTime&) {
+    BulletFlyResult result;
     eng::PhysicsHit hit;
     if (bullet_.CheckHit(first_, direction_, hit, totalDistance_, param_.TargetLayerMask)) {
-        bullet_.InvokeHit(PawnOf(hit), hit.point, hit.normal, 0, 0, true);
+        result.AddHit(PawnOf(hit), hit.point, hit.normal, 0, 0, true);
     }
-    bullet_.InvokeMoveEnd(targetPosition_);
+    result.AddMoveEnd(targetPosition_);
     first_ = false;
+    return result;
 }
 
-void BulletFxChainFly::Pass(const eng::Vector3&) { bullet_.InvokeMoveEnd(Position()); }
+BulletFlyResult BulletFxChainFly::Pass(const eng::Vector3&, float) {
+    BulletFlyResult result;
+    result.AddMoveEnd(Position());
+    return result;
+}
 
 }  // namespace thimbra

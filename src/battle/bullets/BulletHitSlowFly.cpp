@@ -16,14 +16,13 @@ constexpr float kSceneFreeDistance = 2;
 }  // namespace
 
 BulletHitSlowFly::BulletHitSlowFly(BulletScript& bullet, const BulletScriptParam& param)
-    : BulletFlyBase(bullet, param),
+    : BulletTypedFly(bullet, param),
       startPosition_(Position()),
       speed_(param.Speed),
       slowRatio_(param.FlyParam1 > 0 ? param.FlyParam1 : 0.1f) {}
 
-bool BulletHitSlowFly::ReportHits(std::span<const eng::PhysicsHit> hits) {
+bool BulletHitSlowFly::AddHits(std::span<const eng::PhysicsHit> hits, float now, BulletFlyResult& result) {
     bool obstacle = false;
-    const float now = Now();
     for (const eng::PhysicsHit& hit : hits) {
         PawnScript* pawn = PawnOf(hit);
         if (pawn) {
@@ -33,35 +32,39 @@ bool BulletHitSlowFly::ReportHits(std::span<const eng::PhysicsHit> hits) {
         } else {
             obstacle = true;
         }
-        bullet_.InvokeHit(pawn, hit.point, hit.normal, 0, 0, false);
+        result.AddHit(pawn, hit.point, hit.normal, 0, 0, false);
     }
     return obstacle;
 }
 
-void BulletHitSlowFly::Update() {
-    if (kPatchUpdate.Run(this)) return;
-    const float moveDis = speed_ * (lastHit_ ? slowRatio_ : 1.0f) * DeltaTime();
+BulletFlyResult BulletHitSlowFly::Step(const BulletFlyTime& time) {
+    // A script's replacement raises what it finds itself; nothing of the flight is touched after it.
+    if (kPatchUpdate.Run(this)) return {};
+    const float moveDis = speed_ * (lastHit_ ? slowRatio_ : 1.0f) * time.dt;
     totalDistance_ += moveDis;
     const eng::Vector3 next = Position() + param_.Direction * moveDis;
     const int mask = totalDistance_ < kSceneFreeDistance ? param_.TargetLayerMask & ~kSceneMask : param_.TargetLayerMask;
     auto buffer = RaycastHitPool::GetRaycastHitBuff();
     const int count = bullet_.CheckHitAll(first_, param_.Direction, moveDis, *buffer, mask);
-    const bool obstacle = ReportHits({buffer->data(), std::size_t(count)});
+    BulletFlyResult result;
+    const bool obstacle = AddHits({buffer->data(), std::size_t(count)}, time.now, result);
     RaycastHitPool::RecycleRaycastHit(std::move(buffer));
     if (obstacle) {
-        bullet_.InvokeMoveEnd(next);
-        return;
+        result.AddMoveEnd(next);
+        return result;
     }
     FaceAndMoveTo(next);
-    if (eng::Distance(startPosition_, next) > param_.MaxDistance) bullet_.InvokeMoveEnd(next);
+    if (eng::Distance(startPosition_, next) > param_.MaxDistance) result.AddMoveEnd(next);
     first_ = false;
     lastHit_ = count > 0;
+    return result;
 }
 
-void BulletHitSlowFly::Pass(const eng::Vector3& dir) {
-    if (kPatchPass.Run(this, dir)) return;
+BulletFlyResult BulletHitSlowFly::Pass(const eng::Vector3& dir, float) {
+    if (kPatchPass.Run(this, dir)) return {};
     param_.Direction = dir;
     startPosition_ = Position();
+    return {};
 }
 
 }  // namespace thimbra

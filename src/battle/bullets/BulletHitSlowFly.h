@@ -4,25 +4,24 @@
 #include <unordered_map>
 
 #include "src/battle/bullets/BulletFlyBase.h"
-#include "src/battle/bullets/IBulletFly.h"
 
 namespace thimbra {
 
 // Type 13: a bullet that grinds through pawns, moving at Speed x FlyParam1 (0.1 when not positive) in the
 // frames after it touched anything. Each pawn is reported at most once per kHitInterval; a wall, the scene
 // or water ends the flight without moving into it.
-class BulletHitSlowFly : public IBulletFly, private BulletFlyBase {
+class BulletHitSlowFly : public BulletTypedFly {
 public:
     static constexpr float kHitInterval = 0.2f;
 
     BulletHitSlowFly(BulletScript& bullet, const BulletScriptParam& param);
 
-    void Update() override;
-    void Pass(const eng::Vector3& dir) override;
+    BulletFlyResult Step(const BulletFlyTime& time) override;
+    BulletFlyResult Pass(const eng::Vector3& dir, float now) override;
 
 private:
-    // Reports the hits; true when one of them was not on a pawn.
-    bool ReportHits(std::span<const eng::PhysicsHit> hits);
+    // Adds the hits to report at now; true when one of them was not on a pawn.
+    bool AddHits(std::span<const eng::PhysicsHit> hits, float now, BulletFlyResult& result);
 
     eng::Vector3 startPosition_;
     float speed_;

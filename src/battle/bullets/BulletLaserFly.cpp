@@ -12,25 +12,25 @@ constexpr float kWallGap = 2;
 }  // namespace
 
 BulletLaserFly::BulletLaserFly(BulletScript& bullet, const BulletScriptParam& param)
-    : BulletFlyBase(bullet, param), bounceCount_(param.CurBounceCount) {}
+    : BulletTypedFly(bullet, param), bounceCount_(param.CurBounceCount) {}
 
-void BulletLaserFly::ReportHits(std::span<const eng::PhysicsHit> hits) {
+void BulletLaserFly::AddHits(std::span<const eng::PhysicsHit> hits, BulletFlyResult& result) {
     const bool hitsBullets = (param_.TargetLayerMask & (1 << Layer::Bullet)) != 0;
     for (const eng::PhysicsHit& hit : hits) {
         BulletScript* other = hitsBullets && hit.Object() ? hit.Object()->GetComponent<BulletScript>() : nullptr;
         // A beam that hits bullets would otherwise report its own body.
         if (other == &bullet_) continue;
         if (other) {
-            bullet_.InvokeHitBullet(other, hit.point, hit.normal);
+            result.AddHitBullet(other, hit.point, hit.normal);
             continue;
         }
         PawnScript* pawn = PawnOf(hit);
-        bullet_.InvokeHit(pawn, hit.point, hit.normal, pierceCount_, bounceCount_, true);
+        result.AddHit(pawn, hit.point, hit.normal, pierceCount_, bounceCount_, true);
         if (pawn) ++pierceCount_;
     }
 }
 
-void BulletLaserFly::Update() {
+BulletFlyResult BulletLaserFly::Step(const BulletFlyTime&) {
     const eng::Vector3 back = Position() - param_.Direction;
     eng::PhysicsHit wall;
     const bool wallHit = bullet_.CheckHit(true, param_.Direction, wall, param_.MaxDistance, Layer::BulletBlockLayer);
@@ -41,17 +41,19 @@ void BulletLaserFly::Update() {
     auto buffer = RaycastHitPool::GetRaycastHitBuff();
     const int count = bullet_.CheckHitAll(true, param_.Direction, length_, *buffer, param_.TargetLayerMask);
     const std::span<const eng::PhysicsHit> hits(buffer->data(), std::size_t(count));
-    ReportHits(hits);
+    BulletFlyResult result;
+    AddHits(hits, result);
     if (count > 0 && param_.Pass) {
-        if (const PawnScript* nearest = PawnOf(hits.front())) bullet_.InvokePass(hits.front().point, nearest->PawnID);
+        if (PawnScript* nearest = PawnOf(hits.front())) result.AddPass(hits.front().point, nearest);
     }
     if (wallHit && bounceCount_ < param_.BounceCount) {
         ++bounceCount_;
         // The beam keeps its own course; the scripts start the bounced one.
-        bullet_.InvokeBounce(wall.point, Horizontal(eng::Reflect(param_.Direction, wall.normal)), bounceCount_);
+        result.AddBounce(wall.point, Horizontal(eng::Reflect(param_.Direction, wall.normal)), bounceCount_);
     }
     RaycastHitPool::RecycleRaycastHit(std::move(buffer));
-    bullet_.InvokeMoveEnd(Position());
+    result.AddMoveEnd(Position());
+    return result;
 }
 
 }  // namespace thimbra

@@ -3,7 +3,6 @@
 #include <span>
 
 #include "src/battle/bullets/BulletFlyBase.h"
-#include "src/battle/bullets/IBulletFly.h"
 
 namespace thimbra {
 
@@ -11,17 +10,17 @@ namespace thimbra {
 // every bullet (when the mask has the Bullet layer) and every other thing in it is reported, the nearest
 // pawn raises a pass when Pass is set, and a wall raises a bounce until BounceCount is reached (the scripts
 // start the bounced beam). The bullet is stretched along its forward axis to the beam's length.
-class BulletLaserFly : public IBulletFly, private BulletFlyBase {
+class BulletLaserFly : public BulletTypedFly {
 public:
     BulletLaserFly(BulletScript& bullet, const BulletScriptParam& param);
 
-    void Update() override;
-    void Pass(const eng::Vector3&) override {}
+    BulletFlyResult Step(const BulletFlyTime& time) override;
+    BulletFlyResult Pass(const eng::Vector3&, float) override { return {}; }
 
     float Length() const { return length_; }
 
 private:
-    void ReportHits(std::span<const eng::PhysicsHit> hits);
+    void AddHits(std::span<const eng::PhysicsHit> hits, BulletFlyResult& result);
 
     int bounceCount_;
     int pierceCount_ = 0;

@@ -14,8 +14,8 @@ eng::bind::PatchSlot kPatchPass{"BulletParabolicFly", "Pass"};
 constexpr int kWallMask = 1 << Layer::TileWall;
 }  // namespace
 
-BulletParabolicFly::BulletParabolicFly(BulletScript& bullet, const BulletScriptParam& param)
-    : BulletFlyBase(bullet, param), startPosition_(Position()), startTime_(Now()) {
+BulletParabolicFly::BulletParabolicFly(BulletScript& bullet, const BulletScriptParam& param, float now)
+    : BulletTypedFly(bullet, param), startPosition_(Position()), startTime_(now) {
     const eng::Vector3 toTarget = param.TargetPosition - startPosition_;
     const float flightTime = std::sqrt(toTarget.x * toTarget.x + toTarget.z * toTarget.z) / param.Speed;
     // A target straight below (or no speed) has no flight time: the bullet then just drops.
@@ -25,9 +25,10 @@ BulletParabolicFly::BulletParabolicFly(BulletScript& bullet, const BulletScriptP
     horizontalDirection_ = Horizontal(toTarget);
 }
 
-void BulletParabolicFly::Update() {
-    if (kPatchUpdate.Run(this)) return;
-    const float t = Now() - startTime_;
+BulletFlyResult BulletParabolicFly::Step(const BulletFlyTime& time) {
+    // A script's replacement raises what it finds itself; nothing of the flight is touched after it.
+    if (kPatchUpdate.Run(this)) return {};
+    const float t = time.now - startTime_;
     const float along = param_.Speed * t;
     const float rise = t * (2 * verticalSpeed_ - t * BattleData::BulletGravity) * 0.5f;
     eng::Vector3 next{startPosition_.x + along * horizontalDirection_.x, startPosition_.y + rise,
@@ -42,21 +43,25 @@ void BulletParabolicFly::Update() {
     const bool landed = t > 0 && next.y <= 0 && !found;
     if (landed) next.y = 0;
     FaceAndMoveTo(next);
+    BulletFlyResult result;
     if (landed) {
-        bullet_.InvokeHit(nullptr, next, eng::Vector3::Forward(), 0, 0, true);
-        bullet_.InvokeMoveEnd(next);
+        result.AddHit(nullptr, next, eng::Vector3::Forward(), 0, 0, true);
+        result.AddMoveEnd(next);
     } else if (found) {
-        bullet_.InvokeHit(PawnOf(hit), hit.point, hit.normal, 0, 0, true);
-        bullet_.InvokeMoveEnd(next);
+        result.AddHit(PawnOf(hit), hit.point, hit.normal, 0, 0, true);
+        result.AddMoveEnd(next);
     } else if (along > param_.MaxDistance) {
-        bullet_.InvokeMoveEnd(next);
+        result.AddMoveEnd(next);
     }
     first_ = false;
+    return result;
 }
 
-void BulletParabolicFly::Pass(const eng::Vector3& dir) {
-    if (kPatchPass.Run(this, dir)) return;
-    bullet_.InvokeMoveEnd(Position());
+BulletFlyResult BulletParabolicFly::Pass(const eng::Vector3& dir, float) {
+    if (kPatchPass.Run(this, dir)) return {};
+    BulletFlyResult result;
+    result.AddMoveEnd(Position());
+    return result;
 }
 
 }  // namespace thimbra

@@ -7,27 +7,29 @@ namespace thimbra {
 BulletReturnFly::BulletReturnFly(BulletScript& bullet, const BulletScriptParam& param, eng::Transform* target)
     : BulletFlyBase(bullet, param), target_(target), startPosition_(Position()) {}
 
-void BulletReturnFly::Update() {
+BulletFlyResult BulletReturnFly::Step(float dt) {
+    BulletFlyResult result;
     eng::Vector3 toTarget = target_ ? target_->Position() - Position() : eng::Vector3{};
     toTarget.y = 0;
     if (toTarget.Length() < kArriveDistance) {
-        bullet_.InvokeMoveEnd(Position());
-        return;
+        result.AddMoveEnd(Position());
+        return result;
     }
     const eng::Vector3 dir = toTarget.Normalized();
-    const float moveDis = param_.Speed * DeltaTime();
+    const float moveDis = param_.Speed * dt;
     eng::PhysicsHit hit;
     if (bullet_.CheckHit(false, dir, hit, moveDis, param_.TargetLayerMask)) {
         PawnScript* pawn = PawnOf(hit);
-        bullet_.InvokeHit(pawn, hit.point, hit.normal, 0, 0, true);
+        result.AddHit(pawn, hit.point, hit.normal, 0, 0, true);
         if (!pawn || IsDestruction(pawn)) {
-            bullet_.InvokeMoveEnd(Position());
-            return;
+            result.AddMoveEnd(Position());
+            return result;
         }
     }
     const eng::Vector3 next = Position() + dir * moveDis;
     FaceAndMoveTo(next);
-    if (eng::Distance(startPosition_, next) > param_.MaxDistance) bullet_.InvokeMoveEnd(next);
+    if (eng::Distance(startPosition_, next) > param_.MaxDistance) result.AddMoveEnd(next);
+    return result;
 }
 
 }  // namespace thimbra

@@ -15,7 +15,8 @@ public:
 
     BulletReturnFly(BulletScript& bullet, const BulletScriptParam& param, eng::Transform* target);
 
-    void Update();
+    // One frame of the flight back, as IBulletFly::Step (it needs only the frame's delta time).
+    [[nodiscard]] BulletFlyResult Step(float dt);
 
 private:
     eng::Ref<eng::Transform> target_;

@@ -7,19 +7,21 @@
 
 namespace thimbra {
 
-BulletRoundFly::BulletRoundFly(BulletScript& bullet, const BulletScriptParam& param)
-    : BulletWaveFlyBase(bullet, param, 180, 1) {}
+BulletRoundFly::BulletRoundFly(BulletScript& bullet, const BulletScriptParam& param, float now)
+    : BulletWaveFlyBase(bullet, param, now, 180, 1) {}
 
-void BulletRoundFly::Update() {
-    const float t = Now() - startTime_;
+BulletFlyResult BulletRoundFly::Step(const BulletFlyTime& time) {
+    const float t = time.now - startTime_;
     const float theta = t * a_ * std::numbers::pi_v<float> / 180;
     const float radius = param_.Speed * t;
     const eng::Vector3 next = ToWorld({radius * std::sin(theta), 0, radius * std::cos(theta)});
+    BulletFlyResult result;
     eng::PhysicsHit hit;
-    if (CheckMove(next, hit)) bullet_.InvokeHit(PawnOf(hit), hit.point, hit.normal, 0, 0, true);
+    if (CheckMove(next, hit)) result.AddHit(PawnOf(hit), hit.point, hit.normal, 0, 0, true);
     FaceAndMoveTo(next);
-    if (t > b_) bullet_.InvokeMoveEnd(next);
+    if (t > b_) result.AddMoveEnd(next);
     first_ = false;
+    return result;
 }
 
 }  // namespace thimbra

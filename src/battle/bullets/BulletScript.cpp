@@ -1,6 +1,8 @@
 #include "src/battle/bullets/BulletScript.h"
 
 #include <limits>
+#include <type_traits>
+#include <variant>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -52,24 +54,31 @@ constexpr float kFirstCheckExtra = 1.5f;
 
 eng::PhysicsWorld& Physics() { return eng::PhysicsWorld::Of(eng::Engine::Get()); }
 
-std::shared_ptr<IBulletFly> MakeFly(BulletScript& bullet, const BulletScriptParam& param) {
+// The one clock the flights run on: they get its readings as parameters.
+const eng::Clock& GameClock() { return eng::Engine::Get().GetClock(); }
+
+std::unique_ptr<IBulletFly> MakeFly(BulletScript& bullet, const BulletScriptParam& param, float now) {
     switch (param.FlyType) {
-        case 1: return std::make_shared<BulletStraightFly>(bullet, param);
-        case 2: return std::make_shared<BulletParabolicFly>(bullet, param);
-        case 3: return std::make_shared<BulletDropFly>(bullet, param);
-        case 4: return std::make_shared<BulletFxChainFly>(bullet, param);
-        case 5: return std::make_shared<BulletLaserFly>(bullet, param);
-        case 6: return std::make_shared<BulletFlamerFly>(bullet, param);
-        case 7: return std::make_shared<BulletCrookFly>(bullet, param);
-        case 8: return std::make_shared<BulletTrackFly>(bullet, param);
-        case 9: return std::make_shared<BulletSineFly>(bullet, param);
-        case 10: return std::make_shared<BulletRoundFly>(bullet, param);
-        case 11: return std::make_shared<BulletTrackThornFly>(bullet, param);
-        case 12: return std::make_shared<BulletBezierFly>(bullet, param);
-        case 13: return std::make_shared<BulletHitSlowFly>(bullet, param);
-        default: return nullptr;
+        case BulletFlyType::Straight: return std::make_unique<BulletStraightFly>(bullet, param, now);
+        case BulletFlyType::Parabolic: return std::make_unique<BulletParabolicFly>(bullet, param, now);
+        case BulletFlyType::Drop: return std::make_unique<BulletDropFly>(bullet, param, now);
+        case BulletFlyType::FxChain: return std::make_unique<BulletFxChainFly>(bullet, param);
+        case BulletFlyType::Laser: return std::make_unique<BulletLaserFly>(bullet, param);
+        case BulletFlyType::Flamer: return std::make_unique<BulletFlamerFly>(bullet, param, now);
+        case BulletFlyType::Crook: return std::make_unique<BulletCrookFly>(bullet, param);
+        case BulletFlyType::Track: return std::make_unique<BulletTrackFly>(bullet, param);
+        case BulletFlyType::Sine: return std::make_unique<BulletSineFly>(bullet, param, now);
+        case BulletFlyType::Round: return std::make_unique<BulletRoundFly>(bullet, param, now);
+        case BulletFlyType::TrackThorn: return std::make_unique<BulletTrackThornFly>(bullet, param, now);
+        case BulletFlyType::Bezier: return std::make_unique<BulletBezierFly>(bullet, param, now);
+        case BulletFlyType::HitSlow: return std::make_unique<BulletHitSlowFly>(bullet, param);
+        case BulletFlyType::None: break;
     }
+    return nullptr;
 }
+
+template <class>
+constexpr bool kNotAFinding = false;
 
 }  // namespace
 
@@ -87,8 +96,14 @@ void BulletScript::Init(const BulletScriptParam& param) {
     normalised.Direction = param.Direction.Normalized();
     GetTransform().LookAt(GetTransform().Position() + normalised.Direction);
     ClearTrails();
-    fly_.reset();
-    fly_ = MakeFly(*this, normalised);
+    ReplaceFlight(nullptr);
+    ReplaceFlight(MakeFly(*this, normalised, GameClock().Time()));
+}
+
+void BulletScript::ReplaceFlight(std::unique_ptr<IBulletFly> fly) {
+    fly_ = std::move(fly);
+    contactTally_ = {};
+    ++flightChanges_;
 }
 
 void BulletScript::ClearTrails() {
@@ -97,13 +112,13 @@ void BulletScript::ClearTrails() {
 
 void BulletScript::Dispose() {
     if (kPatchDispose.Run(this)) return;
-    fly_.reset();
+    ReplaceFlight(nullptr);
     returnFly_.reset();
 }
 
 void BulletScript::Stop() {
     if (kPatchStop.Run(this)) return;
-    fly_.reset();
+    ReplaceFlight(nullptr);
     returnFly_.reset();
     trackTarget_ = {};
 }
@@ -111,9 +126,7 @@ void BulletScript::Stop() {
 void BulletScript::Pass(const eng::Vector3& dir) {
     if (kPatchPass.Run(this, dir)) return;
     if (fly_) {
-        // Held here: the flight may raise an event whose subscriber replaces it.
-        const std::shared_ptr<IBulletFly> fly = fly_;
-        fly->Pass(dir.Normalized());
+        PassFlight(*fly_, dir.Normalized());
     } else {
         InvokeMoveEnd(GetTransform().Position());
     }
@@ -122,7 +135,7 @@ void BulletScript::Pass(const eng::Vector3& dir) {
 void BulletScript::Return(eng::Transform* target) {
     if (kPatchReturn.Run(this, target)) return;
     Stop();
-    returnFly_ = std::make_shared<BulletReturnFly>(*this, param_, target);
+    returnFly_ = std::make_unique<BulletReturnFly>(*this, param_, target);
 }
 
 void BulletScript::SetPass() {
@@ -207,12 +220,66 @@ void BulletScript::InvokeBounce(const eng::Vector3& origin, const eng::Vector3& 
     onBounce.Invoke(origin, dir, bounceCount);
 }
 
+void BulletScript::StepFlight(IBulletFly& fly) {
+    const eng::Clock& clock = GameClock();
+    Raise(fly.Step({.now = clock.Time(), .dt = clock.DeltaTime()}));
+}
+
+void BulletScript::PassFlight(IBulletFly& fly, const eng::Vector3& dir) { Raise(fly.Pass(dir, GameClock().Time())); }
+
+// Nothing here touches a flight: a subscriber may stop or replace it between two findings.
+void BulletScript::Raise(const BulletFlyResult& result) {
+    using Found = BulletFlyResult;
+    for (const Found::Event& event : result.Events()) {
+        std::visit(
+            [this](const auto& found) {
+                using T = std::decay_t<decltype(found)>;
+                if constexpr (std::is_same_v<T, Found::Hit>) {
+                    InvokeHit(found.pawn, found.point, found.normal, found.pierceCount, found.bounceCount,
+                              found.ignoreRepeat);
+                } else if constexpr (std::is_same_v<T, Found::Contact>) {
+                    RaiseContact(found);
+                } else if constexpr (std::is_same_v<T, Found::HitBullet>) {
+                    InvokeHitBullet(found.bullet, found.point, found.normal);
+                } else if constexpr (std::is_same_v<T, Found::Pass>) {
+                    InvokePass(found.origin, found.pawn->PawnID);
+                } else if constexpr (std::is_same_v<T, Found::Bounce>) {
+                    InvokeBounce(found.origin, found.dir, found.bounceCount);
+                } else if constexpr (std::is_same_v<T, Found::MoveEnd>) {
+                    InvokeMoveEnd(found.position);
+                } else {
+                    static_assert(kNotAFinding<T>, "every kind of finding is raised");
+                }
+            },
+            event);
+    }
+}
+
+// The pass protocol. The counts are those of the flight that made the contact, as they stood before its events: a
+// subscriber that stops or replaces that flight meanwhile drops them with it, and the new flight keeps its own.
+void BulletScript::RaiseContact(const BulletFlyResult::Contact& contact) {
+    const std::uint32_t flight = flightChanges_;
+    ContactTally tally = contactTally_;
+    const auto keepCounts = [&] {
+        if (flight == flightChanges_) contactTally_ = tally;
+    };
+    InvokeHit(contact.pawn, contact.point, contact.normal, tally.pierces, contact.bounceCount, true);
+    if (contact.pawn && tally.passes < contact.passAllowance + bonusPassCount_) {
+        ++tally.passes;
+        InvokePass(contact.point, contact.pawn->PawnID);
+        // Held at the contact by SetPass: the frame ends here, nothing pierced and no move end.
+        if (inPass_) return keepCounts();
+    }
+    if (contact.pierce) ++tally.pierces;
+    keepCounts();
+    if (contact.stop) InvokeMoveEnd(contact.point);
+}
+
 void BulletScript::OnFrame() {
-    // Held for the step: a subscriber may replace or drop the flight while it runs.
-    if (const std::shared_ptr<IBulletFly> fly = fly_) {
-        fly->Update();
-    } else if (const std::shared_ptr<BulletReturnFly> returnFly = returnFly_) {
-        returnFly->Update();
+    if (fly_) {
+        StepFlight(*fly_);
+    } else if (returnFly_) {
+        Raise(returnFly_->Step(GameClock().DeltaTime()));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -10,6 +11,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/PhysicsHit.h"
 #include "src/battle/BulletHitInfo.h"
+#include "src/battle/bullets/BulletFlyResult.h"
 #include "src/battle/bullets/BulletScriptParam.h"
 
 namespace thimbra {
@@ -23,12 +25,11 @@ class PawnScript;
 // game rule and never stop, destroy or recycle the bullet: after a move end they raise it again each frame
 // until the scripts Stop, Dispose, Return or Init it.
 //
-// Flight types: 1 straight, 2 parabolic, 3 drop, 4 chain, 5 laser, 6 flamer, 7 crook, 8 track, 9 sine,
-// 10 spiral, 11 thorn, 12 Bézier, 13 hit-slow.
+// The flight of each FlyType: see BulletFlyType.
 //
-// Main thread only. Events are raised inside the frame step; a subscriber may call any operation here
-// (Stop, Pass, Init...): the step that raised the event runs to its end on the flight it started with and
-// sees the component's state as the subscriber left it; a replaced flight is released after that step.
+// Main thread only. Every frame the flight makes its step, and then the component raises what the step found
+// (IBulletFly). A subscriber may call any operation here (Stop, Pass, Init...): the rest of the frame's findings
+// are still raised, under the repeat guards and pass state as the subscriber left them.
 class BulletScript : public eng::Component {
 public:
     BulletScript();
@@ -65,6 +66,11 @@ public:
     bool IsReturning() const { return returnFly_ != nullptr; }
     // The running flight, for scripts that patch flights and for tests; null when there is none.
     IBulletFly* Fly() const { return fly_.get(); }
+    // One step of the flight at the clock's time, then its findings raised: what every frame does with the
+    // running flight, and what scripts reach as a flight's Update.
+    void StepFlight(IBulletFly& fly);
+    // The flight's Pass at the clock's time (dir as given), then its findings raised: a flight's Pass for scripts.
+    void PassFlight(IBulletFly& fly, const eng::Vector3& dir);
 
     // ----- hit geometry (d is a unit direction, r the radius) -----
     // Where a sweep starts: 2r behind the bullet, and 1.5 further on a first check.
@@ -93,12 +99,25 @@ public:
     void OnFrame() override;
 
 private:
+    // The pass protocol's counts of the running flight's contacts; they depend on the scripts' answers, so the
+    // component keeps them rather than the flight.
+    struct ContactTally {
+        int passes = 0;
+        int pierces = 0;
+    };
+
     void ClearTrails();
+    void ReplaceFlight(std::unique_ptr<IBulletFly> fly);
+    void Raise(const BulletFlyResult& result);
+    void RaiseContact(const BulletFlyResult::Contact& contact);
 
     BulletScriptParam param_;
     int id_ = 0;
-    std::shared_ptr<IBulletFly> fly_;
-    std::shared_ptr<BulletReturnFly> returnFly_;
+    std::unique_ptr<IBulletFly> fly_;
+    std::unique_ptr<BulletReturnFly> returnFly_;
+    // Counts every change of flight, so that raising a step can tell whether its flight is still the one running.
+    std::uint32_t flightChanges_ = 0;
+    ContactTally contactTally_;
     int lastHitBulletId_ = 0;
     float radius_ = 0;
     bool inPass_ = false;

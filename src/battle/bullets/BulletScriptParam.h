@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Vector3.h"
+#include "src/battle/bullets/BulletFlyType.h"
 
 namespace thimbra {
 
@@ -10,8 +11,8 @@ struct BulletScriptParam {
     int ID = 0;
     // Radius of the hit sweep; not positive means BattleData::BulletRadius.
     float Radius = 0;
-    // The flight, 1 to 13 (see BulletScript); any other value leaves the bullet without one.
-    int FlyType = 0;
+    // The flight; scripts read and write its number, and a number outside 1 to 13 leaves the bullet without one.
+    BulletFlyType FlyType = BulletFlyType::None;
     float FlyParam1 = 0;
     float FlyParam2 = 0;
     eng::Vector3 Direction;

@@ -6,22 +6,24 @@
 
 namespace thimbra {
 
-BulletSineFly::BulletSineFly(BulletScript& bullet, const BulletScriptParam& param)
-    : BulletWaveFlyBase(bullet, param, 1, 1) {}
+BulletSineFly::BulletSineFly(BulletScript& bullet, const BulletScriptParam& param, float now)
+    : BulletWaveFlyBase(bullet, param, now, 1, 1) {}
 
-void BulletSineFly::Update() {
-    const float along = param_.Speed * (Now() - startTime_);
+BulletFlyResult BulletSineFly::Step(const BulletFlyTime& time) {
+    const float along = param_.Speed * (time.now - startTime_);
     const eng::Vector3 next = ToWorld({along, 0, std::sin(kTwoPi * along / a_) * b_});
+    BulletFlyResult result;
     eng::PhysicsHit hit;
     if (CheckMove(next, hit)) {
         FaceAndMoveTo(hit.point);
-        bullet_.InvokeHit(PawnOf(hit), hit.point, hit.normal, 0, 0, true);
-        bullet_.InvokeMoveEnd(hit.point);
+        result.AddHit(PawnOf(hit), hit.point, hit.normal, 0, 0, true);
+        result.AddMoveEnd(hit.point);
     } else {
         FaceAndMoveTo(next);
-        if (eng::Distance(startPosition_, next) > param_.MaxDistance) bullet_.InvokeMoveEnd(next);
+        if (eng::Distance(startPosition_, next) > param_.MaxDistance) result.AddMoveEnd(next);
     }
     first_ = false;
+    return result;
 }
 
 }  // namespace thimbra

@@ -14,15 +14,15 @@ eng::bind::PatchSlot kPatchPass{"BulletStraightFly", "Pass"};
 constexpr int kWallMask = 1 << Layer::TileWall;
 }  // namespace
 
-BulletStraightFly::BulletStraightFly(BulletScript& bullet, const BulletScriptParam& param)
-    : BulletFlyBase(bullet, param),
+BulletStraightFly::BulletStraightFly(BulletScript& bullet, const BulletScriptParam& param, float now)
+    : BulletTypedFly(bullet, param),
       startPosition_(Position()),
-      startTime_(Now()),
+      startTime_(now),
       speed_(param.Speed),
       boostTime_(param.FlyParam1 > 0 ? param.FlyParam1 / param.Speed : 0),
       acceleration_(param.FlyParam2),
       bounceCount_(param.CurBounceCount),
-      totalPassCount_(param.Pass ? BattleData::BulletStraightFlyPassCount : 0) {}
+      passAllowance_(param.Pass ? BattleData::BulletStraightFlyPassCount : 0) {}
 
 bool BulletStraightFly::FindHit(float moveDis, eng::PhysicsHit& hit) {
     const int mask = param_.TargetLayerMask;
@@ -39,7 +39,7 @@ bool BulletStraightFly::FindHit(float moveDis, eng::PhysicsHit& hit) {
     return wall || sphere;
 }
 
-bool BulletStraightFly::HandleHit(const eng::PhysicsHit& hit) {
+bool BulletStraightFly::HandleHit(const eng::PhysicsHit& hit, BulletFlyResult& result) {
     PawnScript* pawn = PawnOf(hit);
     bool pawnContact = false;
     bool stop = true;
@@ -54,37 +54,41 @@ bool BulletStraightFly::HandleHit(const eng::PhysicsHit& hit) {
         stop = false;
     }
     FaceAndMoveTo(hit.point);
-    bullet_.InvokeHit(pawn, hit.point, hit.normal, pierceCount_, bounceCount_, true);
-    if (pawn && passCount_ < totalPassCount_ + bullet_.BonusPassCount()) {
-        ++passCount_;
-        bullet_.InvokePass(hit.point, pawn->PawnID);
-        if (bullet_.InPass()) return true;
-    }
-    if (pawnContact) ++pierceCount_;
-    if (stop) bullet_.InvokeMoveEnd(hit.point);
+    result.AddContact({.pawn = pawn,
+                       .point = hit.point,
+                       .normal = hit.normal,
+                       .bounceCount = bounceCount_,
+                       .passAllowance = passAllowance_,
+                       .pierce = pawnContact,
+                       .stop = stop});
     return true;
 }
 
-void BulletStraightFly::Update() {
-    if (kPatchUpdate.Run(this)) return;
-    if (boostTime_ > 0 && Now() > startTime_ + boostTime_) {
-        speed_ += DeltaTime() * acceleration_;
+BulletFlyResult BulletStraightFly::Step(const BulletFlyTime& time) {
+    // A script's replacement raises what it finds itself. Nothing of the flight is touched after it: it may
+    // have dropped the flight.
+    if (kPatchUpdate.Run(this)) return {};
+    if (boostTime_ > 0 && time.now > startTime_ + boostTime_) {
+        speed_ += time.dt * acceleration_;
         if (speed_ < BattleData::BulletMinSpeed) speed_ = BattleData::BulletMinSpeed;
     }
-    const float moveDis = speed_ * DeltaTime();
+    const float moveDis = speed_ * time.dt;
+    BulletFlyResult result;
     eng::PhysicsHit hit;
     const bool found = FindHit(moveDis, hit);
     first_ = false;
-    if (found && HandleHit(hit)) return;
+    if (found && HandleHit(hit, result)) return result;
     const eng::Vector3 next = Position() + param_.Direction * moveDis;
     FaceAndMoveTo(next);
-    if (eng::Distance(startPosition_, next) > param_.MaxDistance) bullet_.InvokeMoveEnd(next);
+    if (eng::Distance(startPosition_, next) > param_.MaxDistance) result.AddMoveEnd(next);
+    return result;
 }
 
-void BulletStraightFly::Pass(const eng::Vector3& dir) {
-    if (kPatchPass.Run(this, dir)) return;
+BulletFlyResult BulletStraightFly::Pass(const eng::Vector3& dir, float) {
+    if (kPatchPass.Run(this, dir)) return {};
     param_.Direction = dir;
     startPosition_ = Position();
+    return {};
 }
 
 }  // namespace thimbra

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "src/battle/bullets/BulletFlyBase.h"
-#include "src/battle/bullets/IBulletFly.h"
 
 namespace thimbra {
 
@@ -9,20 +8,20 @@ namespace thimbra {
 // start speed before FlyParam2 (units/s², negative slows, never below BattleData::BulletMinSpeed) applies.
 // With TileWall in the mask walls are found by a thin ray and everything else by the sphere, the nearer
 // winning (the sphere on a tie, so a pawn beside a wall is hit).
-class BulletStraightFly : public IBulletFly, private BulletFlyBase {
+class BulletStraightFly : public BulletTypedFly {
 public:
-    BulletStraightFly(BulletScript& bullet, const BulletScriptParam& param);
+    BulletStraightFly(BulletScript& bullet, const BulletScriptParam& param, float now);
 
-    void Update() override;
-    void Pass(const eng::Vector3& dir) override;
+    BulletFlyResult Step(const BulletFlyTime& time) override;
+    BulletFlyResult Pass(const eng::Vector3& dir, float now) override;
 
     float Speed() const { return speed_; }
     const eng::Vector3& Direction() const { return param_.Direction; }
 
 private:
     bool FindHit(float moveDis, eng::PhysicsHit& hit);
-    // Reports the contact; false when it is the pawn just pierced, which the frame treats as no hit.
-    bool HandleHit(const eng::PhysicsHit& hit);
+    // Moves to the contact and adds it; false when it is the pawn just pierced, which the frame treats as no hit.
+    bool HandleHit(const eng::PhysicsHit& hit, BulletFlyResult& result);
 
     eng::Vector3 startPosition_;
     float startTime_;
@@ -30,9 +29,7 @@ private:
     float boostTime_;
     float acceleration_;
     int bounceCount_;
-    int pierceCount_ = 0;
-    int passCount_ = 0;
-    int totalPassCount_;
+    int passAllowance_;
     int piercePawnId_ = 0;
 };
 

@@ -14,15 +14,15 @@ constexpr float kMaxFollowAngle = 90;
 }  // namespace
 
 BulletTrackFly::BulletTrackFly(BulletScript& bullet, const BulletScriptParam& param)
-    : BulletFlyBase(bullet, param),
+    : BulletTypedFly(bullet, param),
       startPosition_(Position()),
       turnRate_(param.FlyParam1),
       homingStartDistance_(param.FlyParam2),
       direction_(param.Direction),
       bounceCount_(param.CurBounceCount),
-      totalPassCount_(param.Pass ? BattleData::BulletStraightFlyPassCount : 0) {}
+      passAllowance_(param.Pass ? BattleData::BulletStraightFlyPassCount : 0) {}
 
-void BulletTrackFly::Home(float dist) {
+void BulletTrackFly::Home(float dist, float dt) {
     const eng::SceneObject* target = bullet_.TrackTarget();
     if (!track_ || !target || dist <= homingStartDistance_) return;
     eng::Vector3 toTarget = target->GetTransform().Position() - Position();
@@ -31,12 +31,12 @@ void BulletTrackFly::Home(float dist) {
     const float side = eng::Dot(eng::Cross(direction_, toTarget), eng::Vector3::Up());
     float angle = eng::Angle(direction_, toTarget) * (side >= 0 ? 1.0f : -1.0f);
     if (std::fabs(angle) >= kMaxFollowAngle) return;
-    const float step = turnRate_ * DeltaTime();
+    const float step = turnRate_ * dt;
     if (std::fabs(angle) >= step) angle = step * (angle >= 0 ? 1.0f : -1.0f);
     direction_ = (eng::Quaternion::FromAngleAxis(angle, eng::Vector3::Up()) * direction_).Normalized();
 }
 
-bool BulletTrackFly::HandleHit(const eng::PhysicsHit& hit) {
+bool BulletTrackFly::HandleHit(const eng::PhysicsHit& hit, BulletFlyResult& result) {
     PawnScript* pawn = PawnOf(hit);
     bool pierceContact = false;
     bool stop = true;
@@ -52,33 +52,35 @@ bool BulletTrackFly::HandleHit(const eng::PhysicsHit& hit) {
     }
     FaceAndMoveTo(hit.point);
     track_ = false;
-    bullet_.InvokeHit(pawn, hit.point, hit.normal, pierceCount_, bounceCount_, true);
-    if (pawn && passCount_ < totalPassCount_ + bullet_.BonusPassCount()) {
-        ++passCount_;
-        bullet_.InvokePass(hit.point, pawn->PawnID);
-        if (bullet_.InPass()) return true;
-    }
-    if (pierceContact) ++pierceCount_;
-    if (stop) bullet_.InvokeMoveEnd(hit.point);
+    result.AddContact({.pawn = pawn,
+                       .point = hit.point,
+                       .normal = hit.normal,
+                       .bounceCount = bounceCount_,
+                       .passAllowance = passAllowance_,
+                       .pierce = pierceContact,
+                       .stop = stop});
     return true;
 }
 
-void BulletTrackFly::Update() {
-    Home(eng::Distance(startPosition_, Position()));
-    const float moveDis = param_.Speed * DeltaTime();
+BulletFlyResult BulletTrackFly::Step(const BulletFlyTime& time) {
+    Home(eng::Distance(startPosition_, Position()), time.dt);
+    const float moveDis = param_.Speed * time.dt;
+    BulletFlyResult result;
     eng::PhysicsHit hit;
     const bool found = bullet_.CheckHit(first_, direction_, hit, moveDis, param_.TargetLayerMask);
     first_ = false;
-    if (found && HandleHit(hit)) return;
+    if (found && HandleHit(hit, result)) return result;
     const eng::Vector3 next = Position() + direction_ * moveDis;
     FaceAndMoveTo(next);
-    if (eng::Distance(startPosition_, next) > param_.MaxDistance) bullet_.InvokeMoveEnd(next);
+    if (eng::Distance(startPosition_, next) > param_.MaxDistance) result.AddMoveEnd(next);
+    return result;
 }
 
-void BulletTrackFly::Pass(const eng::Vector3& dir) {
+BulletFlyResult BulletTrackFly::Pass(const eng::Vector3& dir, float) {
     direction_ = dir;
     startPosition_ = Position();
     track_ = false;
+    return {};
 }
 
 }  // namespace thimbra

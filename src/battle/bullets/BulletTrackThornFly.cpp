@@ -8,11 +8,11 @@
 
 namespace thimbra {
 
-BulletTrackThornFly::BulletTrackThornFly(BulletScript& bullet, const BulletScriptParam& param)
-    : BulletFlyBase(bullet, param),
+BulletTrackThornFly::BulletTrackThornFly(BulletScript& bullet, const BulletScriptParam& param, float now)
+    : BulletTypedFly(bullet, param),
       interval_(param.FlyParam1),
       direction_(param.Direction),
-      startTime_(Now()),
+      startTime_(now),
       lastTime_(startTime_),
       lifetime_(param.MaxDistance / param.Speed) {
     eng::Vector3 grounded = Position();
@@ -20,12 +20,13 @@ BulletTrackThornFly::BulletTrackThornFly(BulletScript& bullet, const BulletScrip
     transform_.SetPosition(grounded);
 }
 
-void BulletTrackThornFly::Update() {
-    const float now = Now();
-    if (!first_ && now - lastTime_ < interval_) return;
+BulletFlyResult BulletTrackThornFly::Step(const BulletFlyTime& time) {
+    const float now = time.now;
+    BulletFlyResult result;
+    if (!first_ && now - lastTime_ < interval_) return result;
     if (now - startTime_ > lifetime_) {
-        bullet_.InvokeMoveEnd(Position());
-        return;
+        result.AddMoveEnd(Position());
+        return result;
     }
     float dist = std::numeric_limits<float>::infinity();
     if (const eng::SceneObject* target = bullet_.TrackTarget()) {
@@ -40,9 +41,10 @@ void BulletTrackThornFly::Update() {
     object.SetActive(false);
     object.SetActive(true);
     transform_.SetPosition(strike);
-    bullet_.InvokeHit(nullptr, strike + eng::Vector3::Up(), eng::Vector3::Up(), 0, 0, true);
+    result.AddHit(nullptr, strike + eng::Vector3::Up(), eng::Vector3::Up(), 0, 0, true);
     lastTime_ = now;
     first_ = false;
+    return result;
 }
 
 }  // namespace thimbra

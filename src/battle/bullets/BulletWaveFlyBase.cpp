@@ -4,11 +4,11 @@
 
 namespace thimbra {
 
-BulletWaveFlyBase::BulletWaveFlyBase(BulletScript& bullet, const BulletScriptParam& param, float defaultA,
-                                     float defaultB)
-    : BulletFlyBase(bullet, param),
+BulletWaveFlyBase::BulletWaveFlyBase(BulletScript& bullet, const BulletScriptParam& param, float now,
+                                     float defaultA, float defaultB)
+    : BulletTypedFly(bullet, param),
       startPosition_(Position()),
-      startTime_(Now()),
+      startTime_(now),
       a_(param.FlyParam1 > 0 ? param.FlyParam1 : defaultA),
       b_(param.FlyParam2 > 0 ? param.FlyParam2 : defaultB),
       rotation_(eng::Quaternion::FromToRotation(eng::Vector3::Right(), param.Direction)) {}

@@ -50,6 +50,19 @@ TEST_F(BattleBindingsTest, AScriptFiresABulletAtAPawnAndHearsTheHit) {
     EXPECT_GE(Global<int>("ends"), 1);
 }
 
+TEST_F(BattleBindingsTest, TheFlightTypeCrossesAsItsNumber) {
+    ASSERT_EQ(Run("b = SceneObject.New('bullet'):AddComponent('BulletScript')\n"
+                  "p = BulletScriptParam(); before = p.FlyType\n"
+                  "p.FlyType = 14; after = p.FlyType; b:Init(p); unknownFlies = b.Fly ~= nil\n"
+                  "b:Init({ FlyType = 5, MaxDistance = 4 }); laserFlies = b.Fly ~= nil"),
+              "");
+    EXPECT_EQ(Global<int>("before"), 0);
+    EXPECT_EQ(Global<int>("after"), 14);
+    EXPECT_FALSE(Global<bool>("unknownFlies"));
+    EXPECT_TRUE(Global<bool>("laserFlies"));
+    EXPECT_NE(Run("b:Init({ FlyType = 1.5 })"), "") << "a number that is not an integer is refused";
+}
+
 TEST_F(BattleBindingsTest, PatchesReplaceBulletAndFlightOperations) {
     ASSERT_EQ(Run("bullet = SceneObject.New('bullet')\n"
                   "b = bullet:AddComponent('BulletScript')\n"
@@ -65,6 +78,23 @@ TEST_F(BattleBindingsTest, PatchesReplaceBulletAndFlightOperations) {
     ASSERT_EQ(Run("z = bullet.transform.position.z; flying = b.Fly ~= nil"), "");
     EXPECT_EQ(Global<float>("z"), 0) << "the patched flight did not move";
     EXPECT_TRUE(Global<bool>("flying")) << "the patched Stop kept the flight";
+}
+
+TEST_F(BattleBindingsTest, AFlightsUpdateAndPassRaiseOnItsBullet) {
+    ASSERT_EQ(Run("bullet = SceneObject.New('bullet')\n"
+                  "b = bullet:AddComponent('BulletScript')\n"
+                  "ends = 0\n"
+                  "b.onMoveEnd:AddListener(function(p) ends = ends + 1 end)\n"
+                  "b:Init({ FlyType = 1, Speed = 16, Direction = Vector3(0, 0, 1), MaxDistance = 0.5 })"),
+              "");
+    Step();  // one unit, beyond the distance
+    ASSERT_EQ(Run("b.Fly:Update(); z = bullet.transform.position.z; afterUpdate = ends\n"
+                  "b:Init({ FlyType = 2, Speed = 8, TargetPosition = Vector3(0, 0, 10), MaxDistance = 20 })\n"
+                  "b.Fly:Pass(Vector3(1, 0, 0)); afterPass = ends"),
+              "");
+    EXPECT_FLOAT_EQ(Global<float>("z"), 2) << "a step of the frame's delta time";
+    EXPECT_EQ(Global<int>("afterUpdate"), 2);
+    EXPECT_EQ(Global<int>("afterPass"), 3) << "an arc cannot pass: move end";
 }
 
 TEST_F(BattleBindingsTest, PawnFieldsEventsAndPatchesReachScripts) {

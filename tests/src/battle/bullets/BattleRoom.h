@@ -101,7 +101,7 @@ protected:
     static BulletScriptParam Param(int flyType, eng::Vector3 direction, float speed, float maxDistance, int mask) {
         BulletScriptParam param;
         param.ID = 1;
-        param.FlyType = flyType;
+        param.FlyType = static_cast<BulletFlyType>(flyType);  // as scripts give it, unknown numbers included
         param.Direction = direction;
         param.Speed = speed;
         param.MaxDistance = maxDistance;

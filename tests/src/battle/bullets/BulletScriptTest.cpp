@@ -171,5 +171,65 @@ TEST_F(BulletScriptTest, ASubscriberMayInitTheBulletAgainDuringItsMoveEnd) {
     EXPECT_GT(position.x, 10) << "the second flight went on along x";
 }
 
+TEST_F(BulletScriptTest, APassThatHoldsTheBulletCountsNoPierce) {
+    struct Case {
+        bool hold;
+        std::vector<int> pierceCounts;
+    };
+    for (const Case& c : {Case{false, {0, 1}}, Case{true, {0, 0}}}) {
+        ResetEngine();
+        RegisterBulletComponents();
+        AddPawn({0, 1, 4}, 1);
+        AddPawn({0, 1, 8}, 2);
+        record = {};
+        BulletScript& bullet = AddBullet({0, 1, 0}, record);
+        bullet.onPass.AddListener([&bullet, &c](Vector3, int id) {
+            if (!c.hold || id != 1) return;
+            bullet.SetPass();
+            bullet.Pass({0, 0, 1});
+        });
+        BulletScriptParam param = Param(1, {0, 0, 1}, 8, 12, kMonsters);
+        param.Pass = true;
+        param.Pierce = true;
+        bullet.Init(param);
+        StepUntil(1.4f);
+        ASSERT_EQ(record.HitPawnIds(), (std::vector<int>{1, 2})) << c.hold;
+        EXPECT_EQ(record.hits[0].PierceCount, c.pierceCounts[0]) << c.hold;
+        EXPECT_EQ(record.hits[1].PierceCount, c.pierceCounts[1]) << c.hold;
+        EXPECT_EQ(record.passes.size(), 2u) << c.hold;
+    }
+}
+
+TEST_F(BulletScriptTest, ABonusPassGrantedDuringAHitCountsForThatContact) {
+    AddPawn({0, 1, 4}, 1);
+    BulletScript& bullet = AddBullet({0, 1, 0}, record);
+    bullet.onHit.AddListener([&bullet](const BulletHitInfo&) { bullet.BonusPass(); });
+    bullet.Init(Param(1, {0, 0, 1}, 8, 12, kMonsters));  // no pass allowance of its own
+    StepUntil(1);
+    ASSERT_EQ(record.passes.size(), 1u);
+    EXPECT_EQ(record.passes[0].second, 1);
+}
+
+TEST_F(BulletScriptTest, ABulletRelaunchedDuringAPierceStartsItsNewFlightWithNothingPierced) {
+    AddPawn({0, 1, 4}, 1);
+    AddPawn({4, 1, 20}, 2);
+    BulletScript& bullet = AddBullet({0, 1, 0}, record);
+    bool relaunched = false;
+    bullet.onHit.AddListener([&](const BulletHitInfo&) {
+        if (relaunched) return;
+        relaunched = true;
+        bullet.GetTransform().SetPosition({0, 1, 20});
+        BulletScriptParam param = Param(1, {1, 0, 0}, 8, 12, kMonsters);
+        param.Pierce = true;
+        bullet.Init(param);
+    });
+    BulletScriptParam param = Param(1, {0, 0, 1}, 8, 12, kMonsters);
+    param.Pierce = true;
+    bullet.Init(param);
+    StepUntil(1.5f);
+    ASSERT_EQ(record.HitPawnIds(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(record.hits[1].PierceCount, 0) << "the first flight's pierce is not counted on the second";
+}
+
 }  // namespace
 }  // namespace thimbra
