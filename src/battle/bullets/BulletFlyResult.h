@@ -61,10 +61,15 @@ public:
     struct MoveEnd {
         eng::Vector3 position;
     };
-    using Event = std::variant<Hit, Contact, HitBullet, Pass, Bounce, MoveEnd>;
+    // The flight's move of this frame, for the flights whose scripts hear their hits before the bullet moves:
+    // the bullet turns to face the point and goes there between the findings before it and those after it.
+    struct Move {
+        eng::Vector3 position;
+    };
+    using Event = std::variant<Hit, Contact, HitBullet, Pass, Bounce, MoveEnd, Move>;
 
-    // The most one step finds: a full hit buffer (the laser), then its pass, its bounce and its move end.
-    static constexpr std::size_t kCapacity = RaycastHitPool::kBufferSize + 3;
+    // The most one step finds: a full hit buffer (the laser), then its pass, its bounce, its move and its move end.
+    static constexpr std::size_t kCapacity = RaycastHitPool::kBufferSize + 4;
 
     BulletFlyResult() = default;
     // Copies what was found, not the room left.
@@ -86,6 +91,7 @@ public:
         Add(Bounce{origin, dir, bounceCount});
     }
     void AddMoveEnd(const eng::Vector3& position) { Add(MoveEnd{position}); }
+    void AddMove(const eng::Vector3& position) { Add(Move{position}); }
 
     std::span<const Event> Events() const {
         return {std::launder(reinterpret_cast<const Event*>(storage_.data())), count_};

@@ -53,7 +53,7 @@ BulletFlyResult BulletHitSlowFly::Step(const BulletFlyTime& time) {
         result.AddMoveEnd(next);
         return result;
     }
-    FaceAndMoveTo(next);
+    result.AddMove(next);  // after the hits: their listeners see the bullet where it met them
     if (eng::Distance(startPosition_, next) > param_.MaxDistance) result.AddMoveEnd(next);
     first_ = false;
     lastHit_ = count > 0;

@@ -27,7 +27,7 @@ BulletFlyResult BulletReturnFly::Step(float dt) {
         }
     }
     const eng::Vector3 next = Position() + dir * moveDis;
-    FaceAndMoveTo(next);
+    result.AddMove(next);  // after the hits: their listeners see the bullet where it met them
     if (eng::Distance(startPosition_, next) > param_.MaxDistance) result.AddMoveEnd(next);
     return result;
 }

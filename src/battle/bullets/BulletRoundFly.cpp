@@ -18,7 +18,7 @@ BulletFlyResult BulletRoundFly::Step(const BulletFlyTime& time) {
     BulletFlyResult result;
     eng::PhysicsHit hit;
     if (CheckMove(next, hit)) result.AddHit(PawnOf(hit), hit.point, hit.normal, 0, 0, true);
-    FaceAndMoveTo(next);
+    result.AddMove(next);  // after the hits: their listeners see the bullet where it met them
     if (t > b_) result.AddMoveEnd(next);
     first_ = false;
     return result;

@@ -247,6 +247,10 @@ void BulletScript::Raise(const BulletFlyResult& result) {
                     InvokeBounce(found.origin, found.dir, found.bounceCount);
                 } else if constexpr (std::is_same_v<T, Found::MoveEnd>) {
                     InvokeMoveEnd(found.position);
+                } else if constexpr (std::is_same_v<T, Found::Move>) {
+                    eng::Transform& transform = GetTransform();
+                    transform.LookAt(found.position);
+                    transform.SetPosition(found.position);
                 } else {
                     static_assert(kNotAFinding<T>, "every kind of finding is raised");
                 }

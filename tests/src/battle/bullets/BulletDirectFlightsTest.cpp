@@ -151,5 +151,19 @@ TEST_F(BulletDirectFlightsTest, HitSlowStopsAtAWallWithoutMovingIntoIt) {
     EXPECT_EQ(record.hits[0].PawnID, 0);
 }
 
+// The hit-slow flight's scripts hear a hit before the bullet takes the frame's step: a listener sees the bullet
+// where it met the pawn, one step of 4 * kDt short of where the frame leaves it.
+TEST_F(BulletDirectFlightsTest, HitSlowListenersSeeTheBulletBeforeItsStep) {
+    AddPawn({0, 1, 1}, 1, PawnType::Monster, Layer::Monster, 0.5f);
+    BulletScript& bullet = AddBullet({0, 1, 0}, record);
+    std::vector<float> seenAt;
+    bullet.onHit.AddListener([&](const BulletHitInfo&) { seenAt.push_back(bullet.GetTransform().Position().z); });
+    bullet.Init(Param(13, {0, 0, 1}, 4, 100, kMonsters));
+    Step();
+    ASSERT_EQ(seenAt.size(), 1u);
+    EXPECT_FLOAT_EQ(seenAt[0], 0);
+    EXPECT_FLOAT_EQ(bullet.GetTransform().Position().z, 4 * kDt);
+}
+
 }  // namespace
 }  // namespace thimbra
