@@ -49,11 +49,15 @@ void BindHitRecords(eng::bind::BindingRegistry& registry) {
         .Field("PawnID", &MeleeHitInfo::PawnID)
         .Field("Position", &MeleeHitInfo::Position)
         .Field("Normal", &MeleeHitInfo::Normal);
+    // Writable, so that a patch of a query can hand back hits of its own: `local hit = PhysicsHit()`.
     eng::bind::ClassBuilder<eng::PhysicsHit>(registry, "PhysicsHit")
-        .Property("point", [](const eng::PhysicsHit& hit) { return hit.point; })
-        .Property("normal", [](const eng::PhysicsHit& hit) { return hit.normal; })
-        .Property("distance", [](const eng::PhysicsHit& hit) { return hit.distance; })
-        .Property("collider", [](const eng::PhysicsHit& hit) { return hit.collider; })
+        .Constructor<>()
+        .Field("point", &eng::PhysicsHit::point)
+        .Field("normal", &eng::PhysicsHit::normal)
+        .Field("distance", &eng::PhysicsHit::distance)
+        .Property(
+            "collider", [](const eng::PhysicsHit& hit) { return hit.collider; },
+            [](eng::PhysicsHit& hit, eng::Collider* collider) { hit.collider = eng::Ref<eng::Collider>(collider); })
         .Property("sceneObject", [](const eng::PhysicsHit& hit) { return hit.Object(); })
         .Property("layer", [](const eng::PhysicsHit& hit) { return hit.Layer(); });
 }
