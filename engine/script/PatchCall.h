@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <type_traits>
+#include <utility>
 
 #include "engine/script/Call.h"
 #include "engine/script/OutParam.h"
@@ -97,9 +98,14 @@ void ReadBufferEntries([[maybe_unused]] lua_State* state, [[maybe_unused]] const
     }
 }
 
+// A swap rather than an assignment: GCC 12 with the sanitizers takes assigning an empty optional<string>
+// for a read of uninitialised memory (-Wmaybe-uninitialized).
 template <class A>
 void ResetOut([[maybe_unused]] const A& arg) {
-    if constexpr (IsOut<A>::value) *arg = typename A::Type{};
+    if constexpr (IsOut<A>::value) {
+        typename A::Type fresh{};
+        std::swap(*arg, fresh);
+    }
 }
 
 }  // namespace detail
