@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
@@ -13,6 +15,7 @@
 #include "src/battle/BattleData.h"
 #include "src/battle/Layer.h"
 #include "src/battle/RaycastHitPool.h"
+#include "src/battle/RaycastTool.h"
 #include "src/battle/bullets/BulletBindings.h"
 #include "src/battle/bullets/BulletComponents.h"
 #include "src/battle/bullets/BulletScript.h"
@@ -154,6 +157,76 @@ void BM_BattleFrameWithScriptListeners(benchmark::State& state) {
     lua_pop(env.State(), 1);
 }
 BENCHMARK(BM_BattleFrameWithScriptListeners)->Unit(benchmark::kMillisecond);
+
+// Lua's own allocations (its allocator is not operator new): new blocks and blocks that grow.
+std::uint64_t g_luaAllocations = 0;
+void* CountingLuaAlloc(void*, void* block, std::size_t oldSize, std::size_t newSize) {
+    if (newSize == 0) {
+        std::free(block);
+        return nullptr;
+    }
+    if (!block || newSize > oldSize) ++g_luaAllocations;
+    return std::realloc(block, newSize);
+}
+
+// A script's all-hits query into its own table, in the scripts' form, from the middle of the battle room
+// across it: what a script that sweeps every frame costs, and that once warm it allocates nothing, in C++
+// or in Lua. `query` is the script function's body; BM_SameQueryDirect is the C++ call into a pooled buffer.
+void RunScriptQuery(benchmark::State& state, const char* query) {
+    AddBulletScriptBindings();
+    Battle battle;
+    eng::bind::LuaEnv env(lua_newstate(&CountingLuaAlloc, nullptr));
+    eng::bind::ScriptBindings::ApplyAll(env.Bindings());
+    const std::string chunk = std::string("local origin, dir, mask = Vector3(0, 1, 0), Vector3(1, 0, 0.3), ") +
+                              std::to_string(kWalls | kMonsters) + "\nlocal buffer = {}\n" +
+                              "bullet = SceneObject.New('bullet'):AddComponent('BulletScript')\n" +
+                              "bullet:Init({ ID = 1, FlyType = 0, Direction = dir })\n" +
+                              "function Query() " + query + " end";
+    if (const auto failure = env.DoString(chunk, "=bench")) {
+        state.SkipWithError(failure->message.c_str());
+        return;
+    }
+    lua_State* L = env.State();
+    const auto call = [L] {
+        lua_getglobal(L, "Query");
+        lua_call(L, 0, 1);
+        const auto hits = lua_tointeger(L, -1);
+        lua_pop(L, 1);
+        return hits;
+    };
+    const auto warmHits = call();  // fills the table's entries once
+    lua_gc(L, LUA_GCSTOP, 0);     // no collection steps inside the measurement
+    const auto before = bench::AllocationCount();
+    const auto luaBefore = g_luaAllocations;
+    for (auto _ : state) benchmark::DoNotOptimize(call());
+    state.counters["allocs_per_call"] = double(bench::AllocationCount() - before) / double(state.iterations());
+    state.counters["lua_allocs_per_call"] = double(g_luaAllocations - luaBefore) / double(state.iterations());
+    state.counters["hits"] = double(warmHits);
+}
+
+void BM_ScriptSphereHitAllIntoTable(benchmark::State& state) {
+    RunScriptQuery(state, "return RaycastTool.CheckSphereHitAll(origin, dir, 0.4, 40, buffer, mask)");
+}
+BENCHMARK(BM_ScriptSphereHitAllIntoTable);
+
+void BM_ScriptBulletCheckHitAllIntoTable(benchmark::State& state) {
+    RunScriptQuery(state, "return bullet:CheckHitAll(false, dir, 40, buffer, mask)");
+}
+BENCHMARK(BM_ScriptBulletCheckHitAllIntoTable);
+
+void BM_SameQueryDirect(benchmark::State& state) {
+    Battle battle;
+    auto buffer = RaycastHitPool::GetRaycastHitBuff();
+    const auto before = bench::AllocationCount();
+    int hits = 0;
+    for (auto _ : state) {
+        hits = RaycastTool::CheckSphereHitAll({0, 1, 0}, {1, 0, 0.3f}, 0.4f, 40, *buffer, kWalls | kMonsters);
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["allocs_per_call"] = double(bench::AllocationCount() - before) / double(state.iterations());
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_SameQueryDirect);
 
 }  // namespace
 }  // namespace thimbra

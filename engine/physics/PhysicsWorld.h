@@ -39,8 +39,8 @@ struct QueryFilter {
 // A ray or nearest-hit sweep does not report a collider that already contains its origin or overlaps its
 // start shape, so a shape resting on a wall can leave it; an all-hits sweep reports such a collider with
 // distance 0, point (0, 0, 0) and the normal opposite to the sweep. Every collider is reported at most
-// once per query. Buffer queries write at most the buffer's size and return the count; they allocate
-// nothing once warm. Triggers are seen unless the filter says otherwise. A zero direction sweeps nothing.
+// once per query. Buffer queries write at most the buffer's size and return the count; when there are more
+// hits, a sweep keeps the nearest ones (in no particular order). They allocate nothing once warm. Triggers are seen unless the filter says otherwise. A zero direction sweeps nothing.
 //
 // Each physics step brings colliders up to date with their transforms, then computes trigger contacts and
 // delivers enter/stay/exit to the enabled components of both objects once the pass is over (handlers may

@@ -176,15 +176,25 @@ public:
     int Count() const { return static_cast<int>(count_); }
 
 private:
-    // A mesh reports every triangle it touches: one entry per collider, the nearest contact.
+    // A mesh reports every triangle it touches: one entry per collider, the nearest contact. Bullet reports
+    // colliders in no particular order, so a full buffer keeps the nearest hits: a new one takes the place
+    // of the farthest kept when it is nearer.
     btScalar KeepPerCollider(const PhysicsHit& hit, const btCollisionObject* object) {
         const Collider* collider = ColliderOf(object);
-        for (std::size_t i = 0; i < count_; ++i) {
-            if (hits_[i].collider.Get() != collider) continue;
-            if (hit.distance < hits_[i].distance) hits_[i] = hit;
+        const auto kept = hits_.first(count_);
+        for (PhysicsHit& earlier : kept) {
+            if (earlier.collider.Get() != collider) continue;
+            if (hit.distance < earlier.distance) earlier = hit;
             return 1;
         }
-        if (count_ < hits_.size()) hits_[count_++] = hit;
+        if (count_ < hits_.size()) {
+            hits_[count_++] = hit;
+            return 1;
+        }
+        const auto farthest = std::max_element(kept.begin(), kept.end(), [](const PhysicsHit& a, const PhysicsHit& b) {
+            return a.distance < b.distance;
+        });
+        if (farthest != kept.end() && hit.distance < farthest->distance) *farthest = hit;
         return 1;
     }
 

@@ -46,6 +46,7 @@ struct ClassInfo {
     std::type_index (*dynamicType)(void*) = nullptr;
     void* (*toMostDerived)(void*) = nullptr;
     void (*destroy)(void*) = nullptr;              // owned values
+    void (*pushDefault)(lua_State*) = nullptr;     // values and records: pushes a default-constructed one
     std::size_t size = 0;                          // owned values
     bool isRecord = false;
     int membersRef = LUA_NOREF;   // table: name -> function (instance operations)

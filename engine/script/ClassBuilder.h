@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/script/Call.h"
 #include "engine/script/Convert.h"
 #include "engine/script/Operation.h"
+#include "engine/script/OutParam.h"
 
 namespace eng::bind {
 
@@ -60,27 +62,72 @@ namespace detail {
 template <class F>
 using TraitsOf = FunctionTraits<F>;
 
-// Reads the arguments and calls; -1 when an argument does not fit this parameter list.
+// The Lua argument of each parameter: out parameters take none, so the ones after them move up.
+template <class... P>
+constexpr std::array<int, sizeof...(P)> LuaIndices() {
+    std::array<int, sizeof...(P)> indices{};
+    [[maybe_unused]] int next = 1;
+    [[maybe_unused]] std::size_t i = 0;
+    ((indices[i++] = next, next += Param<P>::kLuaArgs), ...);
+    return indices;
+}
+
+template <class... P>
+constexpr int LuaArity(std::tuple<P...>*) {
+    return (Param<P>::kLuaArgs + ... + 0);
+}
+
+template <class P>
+int PushOut([[maybe_unused]] lua_State* state, [[maybe_unused]] const typename Param<P>::Stored& stored) {
+    if constexpr (IsOut<std::remove_cvref_t<P>>::value) {
+        return Param<P>::PushOut(state, stored);
+    } else {
+        return 0;
+    }
+}
+
+template <class P, class Count>
+void WriteBack([[maybe_unused]] lua_State* state, [[maybe_unused]] const typename Param<P>::Stored& stored,
+               [[maybe_unused]] Count count) {
+    if constexpr (Param<P>::kIsBuffer) Param<P>::WriteBack(state, stored, count);
+}
+
+// Reads the arguments and calls; -1 when an argument does not fit this parameter list. The results are
+// the function's result, then the out parameters in order; buffers are written back before them.
 template <class F, class R, class... P, std::size_t... I>
 int Invoke([[maybe_unused]] lua_State* state, const F& function, std::tuple<P...>*, std::index_sequence<I...>) {
     static_assert((std::is_default_constructible_v<typename Param<P>::Stored> && ...),
                   "bound functions take default-constructible values (or references/pointers to objects)");
+    constexpr bool kFillsBuffers = (Param<P>::kIsBuffer || ...);
+    static_assert(!kFillsBuffers || std::is_integral_v<R>,
+                  "a bound function that fills a buffer returns the count of entries it wrote");
+    [[maybe_unused]] constexpr auto kIndex = LuaIndices<P...>();
     std::tuple<typename Param<P>::Stored...> args;
-    if (!(Param<P>::TryGet(state, static_cast<int>(I) + 1, std::get<I>(args)) && ...)) return -1;
+    if (!(Param<P>::TryGet(state, kIndex[I], std::get<I>(args)) && ...)) return -1;
+    int results = 0;
     if constexpr (std::is_void_v<R>) {
         std::invoke(function, Param<P>::Pass(std::get<I>(args))...);
-        return 0;
     } else {
-        PushResult<R>(state, std::invoke(function, Param<P>::Pass(std::get<I>(args))...));
-        return 1;
+        R result = std::invoke(function, Param<P>::Pass(std::get<I>(args))...);
+        if constexpr (kFillsBuffers) (WriteBack<P>(state, std::get<I>(args), result), ...);
+        PushResult<R>(state, std::forward<R>(result));
+        results = 1;
     }
+    ((results += PushOut<P>(state, std::get<I>(args))), ...);
+    return results;
 }
 
+// The Lua arguments' types (out parameters are results, not arguments).
 template <class... P>
 std::string Signature([[maybe_unused]] const BindingRegistry& registry, std::tuple<P...>*) {
     std::string text = "(";
     bool first = true;
-    ((text += (first ? "" : ", ") + Param<P>::Name(registry), first = false), ...);
+    [[maybe_unused]] const auto add = [&](bool takesArgument, const std::string& name) {
+        if (!takesArgument) return;
+        text += (first ? "" : ", ") + name;
+        first = false;
+    };
+    (add(Param<P>::kLuaArgs > 0, Param<P>::Name(registry)), ...);
     return text + ")";
 }
 
@@ -98,7 +145,7 @@ Overload MakeOverload(const BindingRegistry& registry, F function) {
     using Result = typename Traits::Result;
     constexpr std::size_t kCount = std::tuple_size_v<Params>;
     Overload overload;
-    overload.arity = static_cast<int>(kCount);
+    overload.arity = detail::LuaArity(static_cast<Params*>(nullptr));
     overload.callable = std::make_shared<F>(std::move(function));
     overload.invoke = [](lua_State* state, const void* callable) {
         return detail::Invoke<F, Result>(state, *static_cast<const F*>(callable), static_cast<Params*>(nullptr),
@@ -128,6 +175,9 @@ public:
         } else if constexpr (std::is_copy_constructible_v<T>) {
             info_->size = sizeof(T);
             info_->destroy = [](void* pointer) { static_cast<T*>(pointer)->~T(); };
+            if constexpr (std::is_default_constructible_v<T>) {
+                info_->pushDefault = [](lua_State* state) { Push(state, T{}); };
+            }
         }
         if constexpr (std::is_polymorphic_v<T> && !std::is_base_of_v<eng::Object, T>) {
             info_->dynamicType = [](void* pointer) -> std::type_index { return typeid(*static_cast<T*>(pointer)); };

@@ -357,13 +357,17 @@ template <class T>
 constexpr bool kCrossesByPointer = std::is_base_of_v<eng::Object, T> || !std::is_copy_constructible_v<T>;
 
 // How one parameter of a bound C++ function is read from the stack: by value, or, for references to
-// objects that cannot or must not be copied, through a pointer that may not be nil.
+// objects that cannot or must not be copied, through a pointer that may not be nil. Out parameters and
+// buffers are in OutParam.h.
 template <class P>
 struct Param {
     using Bare = std::remove_cvref_t<P>;
     static constexpr bool kByReference =
         std::is_lvalue_reference_v<P> && (!std::is_const_v<std::remove_reference_t<P>> || kCrossesByPointer<Bare>);
     using Stored = std::conditional_t<kByReference, Bare*, Bare>;
+    // Lua arguments the parameter takes (out parameters take none, OutParam.h).
+    static constexpr int kLuaArgs = 1;
+    static constexpr bool kIsBuffer = false;
 
     static bool Is(lua_State* state, int index) {
         if constexpr (kByReference) {

@@ -30,8 +30,11 @@ struct PatchCall;
 //     if (kPatchStop.Run(this)) return;
 // which costs one test while no patch is installed. When a script has installed a replacement, the
 // replacement runs instead with the object (for instance operations) and the arguments, and its
-// result is the operation's result. Slots are static objects named after class and operation; all
-// overloads of one operation share a slot.
+// result is the operation's result. Out parameters are passed as Out(value) (engine/script/Out.h): the
+// replacement does not get them and returns their values after its result. Buffers are passed as the
+// std::span the operation fills: the replacement fills the table it gets and returns the count.
+//     if (auto patched = kPatchCheckHit.Run<bool>(this, dir, bind::Out(hit), distance)) return *patched;
+// Slots are static objects named after class and operation; all overloads of one operation share a slot.
 // Threads: install and remove on the scripts' thread. Operations that worker threads also call (the
 // network's pools and buffers) may test the slot from any thread: only the thread that installed the
 // replacement runs it, every other thread runs the body, because a Lua state must not be entered from

@@ -299,7 +299,10 @@ bool AssetBundleManager::MapAssetPath(std::string_view assetPath, std::optional<
                                       std::optional<std::string>& assetName) const {
     assetbundleName.reset();
     assetName.reset();
-    if (auto patched = kPatchMapAssetPath.Run<bool>(this, assetPath)) return *patched;
+    if (auto patched = kPatchMapAssetPath.Run<bool>(this, assetPath, eng::bind::Out(assetbundleName),
+                                                    eng::bind::Out(assetName))) {
+        return *patched;
+    }
     return assetsPathMapping.MapAssetPath(assetPath, assetbundleName, assetName);
 }
 

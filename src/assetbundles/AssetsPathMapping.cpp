@@ -67,7 +67,10 @@ bool AssetsPathMapping::MapAssetPath(std::string_view assetPath, std::optional<s
                                      std::optional<std::string>& assetName) const {
     assetbundleName.reset();
     assetName.reset();
-    if (auto patched = kPatchMapAssetPath.Run<bool>(this, assetPath)) return *patched;
+    if (auto patched = kPatchMapAssetPath.Run<bool>(this, assetPath, eng::bind::Out(assetbundleName),
+                                                    eng::bind::Out(assetName))) {
+        return *patched;
+    }
     const auto found = pathLookup.find(assetPath);
     if (found == pathLookup.end()) return false;
     assetbundleName = found->second.assetbundleName;

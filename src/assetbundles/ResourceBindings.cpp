@@ -18,6 +18,7 @@
 #include "src/assetbundles/Manifest.h"
 #include "src/assetbundles/ResourceWebRequester.h"
 #include "engine/script/ClassBuilder.h"
+#include "engine/script/Out.h"
 #include "src/base/BaseBindings.h"
 #include "engine/script/ScriptBindings.h"
 
@@ -109,16 +110,9 @@ void BindLocations(eng::bind::BindingRegistry& registry) {
 
 // The out parameters come back as further results: found, bundle name, asset name (nil when not found).
 template <class Mapper>
-int MapAssetPath(lua_State* state) {
-    const Mapper* mapper = eng::bind::Convert<const Mapper*>::Get(state, 1);
-    if (!mapper) return luaL_error(state, "MapAssetPath: the object is nil");
-    std::optional<std::string> bundleName;
-    std::optional<std::string> assetName;
-    const bool found = mapper->MapAssetPath(eng::bind::Convert<std::string_view>::Get(state, 2), bundleName, assetName);
-    lua_pushboolean(state, found);
-    eng::bind::Push(state, bundleName);
-    eng::bind::Push(state, assetName);
-    return 3;
+bool MapAssetPath(Mapper& mapper, std::string_view assetPath, eng::bind::Out<std::optional<std::string>> bundleName,
+                  eng::bind::Out<std::optional<std::string>> assetName) {
+    return mapper.MapAssetPath(assetPath, *bundleName, *assetName);
 }
 
 void BindCatalogues(eng::bind::BindingRegistry& registry) {
@@ -145,7 +139,7 @@ void BindCatalogues(eng::bind::BindingRegistry& registry) {
         .Property("AssetName", Reader(&Mp::AssetName), Writer(&Mp::AssetName))
         .Property("AssetbundleName", Reader(&Mp::AssetbundleName), Writer(&Mp::AssetbundleName))
         .Method("Initialize", &Mp::Initialize)
-        .RawMethod("MapAssetPath", &MapAssetPath<Mp>, "(string)")
+        .Method("MapAssetPath", &MapAssetPath<Mp>)
         .Method("GetAllAssetNames", OnObject(&Mp::GetAllAssetNames))
         .Method("GetAssetBundleName", OnObject(&Mp::GetAssetBundleName));
 }
@@ -249,7 +243,7 @@ void BindManager(eng::bind::BindingRegistry& registry) {
         .Method("DownloadAssetBundleAsync", &M::DownloadAssetBundleAsync)
         .Method("DownloadWebResourceAsync", [](M& m, const std::string& url) { return m.DownloadWebResourceAsync(url); })
         .Method("DownloadWebResourceAsync", &M::DownloadWebResourceAsync)
-        .RawMethod("MapAssetPath", &MapAssetPath<M>, "(string)")
+        .Method("MapAssetPath", &MapAssetPath<M>)
         .Method("UnloadUnusedAssetBundle", &M::UnloadUnusedAssetBundle)
         .Method("UnloadAllUnusedResidentAssetBundles", &M::UnloadAllUnusedResidentAssetBundles);
 }

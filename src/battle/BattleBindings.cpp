@@ -1,16 +1,15 @@
 #include "src/battle/BattleBindings.h"
 
-#include <array>
-#include <vector>
-
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsHit.h"
 #include "src/battle/BulletHitInfo.h"
 #include "src/battle/Layer.h"
 #include "src/battle/MeleeHitInfo.h"
+#include "src/battle/RaycastHitPool.h"
 #include "src/battle/RaycastTool.h"
 #include "engine/script/ClassBuilder.h"
+#include "engine/script/Out.h"
 #include "engine/script/RecordBuilder.h"
 #include "engine/bindings/EngineBindings.h"
 #include "engine/script/ScriptBindings.h"
@@ -50,43 +49,44 @@ void BindHitRecords(eng::bind::BindingRegistry& registry) {
         .Field("PawnID", &MeleeHitInfo::PawnID)
         .Field("Position", &MeleeHitInfo::Position)
         .Field("Normal", &MeleeHitInfo::Normal);
+    // Writable, so that a patch of a query can hand back hits of its own: `local hit = PhysicsHit()`.
     eng::bind::ClassBuilder<eng::PhysicsHit>(registry, "PhysicsHit")
-        .Property("point", [](const eng::PhysicsHit& hit) { return hit.point; })
-        .Property("normal", [](const eng::PhysicsHit& hit) { return hit.normal; })
-        .Property("distance", [](const eng::PhysicsHit& hit) { return hit.distance; })
-        .Property("collider", [](const eng::PhysicsHit& hit) { return hit.collider; })
+        .Constructor<>()
+        .Field("point", &eng::PhysicsHit::point)
+        .Field("normal", &eng::PhysicsHit::normal)
+        .Field("distance", &eng::PhysicsHit::distance)
+        .Property(
+            "collider", [](const eng::PhysicsHit& hit) { return hit.collider; },
+            [](eng::PhysicsHit& hit, eng::Collider* collider) { hit.collider = eng::Ref<eng::Collider>(collider); })
         .Property("sceneObject", [](const eng::PhysicsHit& hit) { return hit.Object(); })
         .Property("layer", [](const eng::PhysicsHit& hit) { return hit.Layer(); });
 }
 
-// The queries that fill a caller's buffer hand scripts a list of the hits instead.
-constexpr std::size_t kMaxHits = 20;
+// A script's empty table is a buffer of a pooled buffer's size.
+static_assert(eng::bind::kEmptyBufferCapacity == RaycastHitPool::kBufferSize);
 
+// The hit records of the queries that take one come back after the result:
+//     local hit, info = RaycastTool.CapsuleCastHit(capsule, dir, 5, mask)
+// and the queries that collect hits fill the script's table, returning the count.
 void BindRaycastTool(eng::bind::BindingRegistry& registry) {
+    using eng::bind::Out;
+    using eng::CapsuleCollider;
+    using eng::PhysicsHit;
     eng::bind::ClassBuilder<RaycastTool>(registry, "RaycastTool")
         .StaticFunction("CheckHitFromTo", &RaycastTool::CheckHitFromTo)
         .StaticFunction("CheckHitDirection", &RaycastTool::CheckHitDirection)
         .StaticFunction("CapsuleCast", &RaycastTool::CapsuleCast)
         .StaticFunction("CapsuleCastHit",
-                        [](const eng::CapsuleCollider& collider, const Vector3& dir, float maxDistance, int layerMask) {
-                            eng::PhysicsHit hit;
-                            return RaycastTool::CapsuleCastHit(collider, dir, hit, maxDistance, layerMask)
-                                       ? std::optional<eng::PhysicsHit>(hit)
-                                       : std::nullopt;
+                        [](const CapsuleCollider& collider, const Vector3& dir, Out<PhysicsHit> hit, float maxDistance,
+                           int layerMask) { return RaycastTool::CapsuleCastHit(collider, dir, *hit, maxDistance, layerMask); })
+        .StaticFunction("CapsuleCastHit",
+                        [](const CapsuleCollider& collider, const Vector3& originOffset, const Vector3& dir,
+                           Out<PhysicsHit> hit, float maxDistance, int layerMask) {
+                            return RaycastTool::CapsuleCastHit(collider, originOffset, dir, *hit, maxDistance, layerMask);
                         })
-        .StaticFunction("CapsuleCastHitAll",
-                        [](const eng::CapsuleCollider& collider, const Vector3& dir, float maxDistance, int layerMask) {
-                            std::array<eng::PhysicsHit, kMaxHits> buffer;
-                            const int count = RaycastTool::CapsuleCastHitAll(collider, dir, buffer, maxDistance, layerMask);
-                            return std::vector<eng::PhysicsHit>(buffer.begin(), buffer.begin() + count);
-                        })
+        .StaticFunction("CapsuleCastHitAll", &RaycastTool::CapsuleCastHitAll)
         .StaticFunction("BoxCast", &RaycastTool::BoxCast)
-        .StaticFunction("CheckSphereHitAll",
-                        [](const Vector3& origin, const Vector3& dir, float radius, float moveDis, int layerMask) {
-                            std::array<eng::PhysicsHit, kMaxHits> buffer;
-                            const int count = RaycastTool::CheckSphereHitAll(origin, dir, radius, moveDis, buffer, layerMask);
-                            return std::vector<eng::PhysicsHit>(buffer.begin(), buffer.begin() + count);
-                        });
+        .StaticFunction("CheckSphereHitAll", &RaycastTool::CheckSphereHitAll);
 }
 
 }  // namespace

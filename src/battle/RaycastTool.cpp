@@ -12,12 +12,15 @@
 namespace thimbra {
 namespace {
 
-// Scripts may replace the queries whose arguments and result cross to Lua as values; the ones that fill a
-// caller's hit record or buffer keep their bodies.
+using eng::bind::Out;
+
 eng::bind::PatchSlot kPatchCheckHitFromTo{"RaycastTool", "CheckHitFromTo"};
 eng::bind::PatchSlot kPatchCheckHitDirection{"RaycastTool", "CheckHitDirection"};
 eng::bind::PatchSlot kPatchCapsuleCast{"RaycastTool", "CapsuleCast"};
+eng::bind::PatchSlot kPatchCapsuleCastHit{"RaycastTool", "CapsuleCastHit"};
+eng::bind::PatchSlot kPatchCapsuleCastHitAll{"RaycastTool", "CapsuleCastHitAll"};
 eng::bind::PatchSlot kPatchBoxCast{"RaycastTool", "BoxCast"};
+eng::bind::PatchSlot kPatchCheckSphereHitAll{"RaycastTool", "CheckSphereHitAll"};
 
 eng::PhysicsWorld& Physics() { return eng::PhysicsWorld::Of(eng::Engine::Get()); }
 
@@ -33,6 +36,12 @@ UprightCapsule CapsuleOf(const eng::CapsuleCollider& collider, const eng::Vector
     const float radius = collider.Radius() * scale.z;
     const float half = scale.y * collider.Height() * 0.5f - radius;
     return {centre + eng::Vector3::Up() * half, centre + eng::Vector3::Down() * half, radius};
+}
+
+bool NearestCapsuleHit(const eng::CapsuleCollider& collider, const eng::Vector3& originOffset, const eng::Vector3& dir,
+                       eng::PhysicsHit& hit, float maxDistance, int layerMask) {
+    const UprightCapsule capsule = CapsuleOf(collider, originOffset);
+    return Physics().CapsuleCast(capsule.top, capsule.bottom, capsule.radius, dir, maxDistance, layerMask, &hit);
 }
 
 }  // namespace
@@ -56,19 +65,24 @@ bool RaycastTool::CapsuleCast(const eng::CapsuleCollider& collider, const eng::V
     return Physics().CapsuleCast(capsule.top, capsule.bottom, capsule.radius, dir, maxDistance, layerMask);
 }
 
+// A patch of either form gets that form's arguments.
 bool RaycastTool::CapsuleCastHit(const eng::CapsuleCollider& collider, const eng::Vector3& dir, eng::PhysicsHit& hit,
                                  float maxDistance, int layerMask) {
-    return CapsuleCastHit(collider, eng::Vector3::Zero(), dir, hit, maxDistance, layerMask);
+    if (auto patched = kPatchCapsuleCastHit.Run<bool>(&collider, dir, Out(hit), maxDistance, layerMask)) return *patched;
+    return NearestCapsuleHit(collider, eng::Vector3::Zero(), dir, hit, maxDistance, layerMask);
 }
 
 bool RaycastTool::CapsuleCastHit(const eng::CapsuleCollider& collider, const eng::Vector3& originOffset,
                                  const eng::Vector3& dir, eng::PhysicsHit& hit, float maxDistance, int layerMask) {
-    const UprightCapsule capsule = CapsuleOf(collider, originOffset);
-    return Physics().CapsuleCast(capsule.top, capsule.bottom, capsule.radius, dir, maxDistance, layerMask, &hit);
+    if (auto patched = kPatchCapsuleCastHit.Run<bool>(&collider, originOffset, dir, Out(hit), maxDistance, layerMask)) {
+        return *patched;
+    }
+    return NearestCapsuleHit(collider, originOffset, dir, hit, maxDistance, layerMask);
 }
 
 int RaycastTool::CapsuleCastHitAll(const eng::CapsuleCollider& collider, const eng::Vector3& dir,
                                    std::span<eng::PhysicsHit> buffer, float maxDistance, int layerMask) {
+    if (auto patched = kPatchCapsuleCastHitAll.Run<int>(&collider, dir, buffer, maxDistance, layerMask)) return *patched;
     const UprightCapsule capsule = CapsuleOf(collider, eng::Vector3::Zero());
     return Physics().CapsuleCastAll(capsule.top, capsule.bottom, capsule.radius, dir, maxDistance, buffer, layerMask);
 }
@@ -83,6 +97,7 @@ bool RaycastTool::BoxCast(const eng::BoxCollider& collider, const eng::Vector3& 
 
 int RaycastTool::CheckSphereHitAll(const eng::Vector3& origin, const eng::Vector3& dir, float radius, float moveDis,
                                    std::span<eng::PhysicsHit> buffer, int layerMask) {
+    if (auto patched = kPatchCheckSphereHitAll.Run<int>(origin, dir, radius, moveDis, buffer, layerMask)) return *patched;
     const int count = Physics().SphereCastAll(origin, radius, dir, moveDis, buffer, layerMask);
     if (count > 1) std::sort(buffer.begin(), buffer.begin() + count, RaycastHitComparer{});
     return count;

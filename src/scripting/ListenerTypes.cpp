@@ -294,6 +294,26 @@ const ScriptType& ScriptType::Composite(const std::string& name) {
     return AllTypes().Add(Untyped(name, Category::Other));
 }
 
+const ScriptType& ScriptType::BoundClass(const std::string& name) {
+    if (const ScriptType* found = Find(name)) return *found;
+    ScriptType type;
+    type.name = name;
+    return AllTypes().Add(std::move(type));
+}
+
+void PushDefault(lua_State* state, const ScriptType& type) {
+    if (type.pushDefault) {
+        type.pushDefault(state);
+        return;
+    }
+    const eng::bind::ClassInfo* bound = eng::bind::BindingRegistry::Of(state).Find(std::string_view(type.name));
+    if (bound && bound->pushDefault) {
+        bound->pushDefault(state);
+    } else {
+        lua_pushnil(state);
+    }
+}
+
 const ListenerType& ListenerType::For(const std::vector<const ScriptType*>& params) {
     Types& types = AllTypes();
     if (const auto found = types.listenersByParams.find(params); found != types.listenersByParams.end()) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -35,7 +36,7 @@ struct ScriptType {
     void (*pass)(lua_State* from, int index, lua_State* to) = nullptr;
     // Primitive types: pushes the value at the index converted by the standard conversion, or sets the error.
     bool (*convert)(lua_State*, int index, std::string& error) = nullptr;
-    // The value a new array element of this type has.
+    // The value a new array element of this type has (null: the bound class's default, PushDefault).
     void (*pushDefault)(lua_State*) = nullptr;
     const ListenerType* listener = nullptr;  // Callback types
 
@@ -44,6 +45,9 @@ struct ScriptType {
     static const ScriptType* Find(std::string_view name);
     // A composite type (List<...>, Dictionary<...>, Action<...>) by name, made on first use.
     static const ScriptType& Composite(const std::string& name);
+    // The type of a class bound for scripts (`typeof("PhysicsHit")`), made on first use: it takes any value,
+    // and its array elements are the class's default value in the environment that makes the array.
+    static const ScriptType& BoundClass(const std::string& name);
     // The type of a C++ parameter type: the built-in one of its name ("int" for int, "object" for a
     // ScriptRef), else one named after the C++ type, made on first use.
     template <class T>
@@ -76,6 +80,10 @@ struct Listener {
     const eng::bind::FunctionRef* ScriptFunction() const;
 };
 
+// Pushes the value a new array element of the type has: the type's own default, else the default of the
+// class bound under the type's name, else nil.
+void PushDefault(lua_State* state, const ScriptType& type);
+
 // CastType: pushes the value at the index converted to the type (primitive types by the standard
 // conversion, any other type unchanged) and returns true; when it does not convert, logs the reason
 // and pushes nothing.
@@ -91,12 +99,18 @@ void PassAs(lua_State* from, int index, lua_State* to) {
 }
 
 template <class T>
+void PushDefaultOf(lua_State* state) {
+    eng::bind::Push(state, T{});
+}
+
+template <class T>
 ScriptType TypeOf(std::string name, ScriptType::Category category) {
     ScriptType type;
     type.name = std::move(name);
     type.category = category;
     type.fits = &eng::bind::Convert<T>::Is;
     type.pass = &PassAs<T>;
+    if constexpr (std::is_default_constructible_v<T>) type.pushDefault = &PushDefaultOf<T>;
     return type;
 }
 

@@ -99,7 +99,7 @@ int LuaHelper::CreateArrayInstance(lua_State* state) {
     }
     lua_createtable(state, static_cast<int>(count), 0);
     for (lua_Integer i = 1; i <= count; ++i) {
-        type->pushDefault(state);
+        PushDefault(state, *type);
         lua_rawseti(state, -2, i);
     }
     return 1;

@@ -27,7 +27,8 @@ public:
     static const ScriptType& MakeGenericCallbackType(const TypeList& paramTypes);
 
     // Script functions (they read the stack themselves):
-    // CreateArrayInstance(itemType, itemCount): a list of itemCount default values.
+    // CreateArrayInstance(itemType, itemCount): a list of itemCount default values (zeros, false, zero
+    // vectors, default records and values of bound classes; nil for objects and text).
     static int CreateArrayInstance(lua_State* state);
     // CreateListInstance(itemType), CreateDictionaryInstance(keyType, valueType): a new empty table.
     static int CreateEmptyInstance(lua_State* state);

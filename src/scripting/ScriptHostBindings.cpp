@@ -16,6 +16,7 @@ namespace {
 int TypeOf(lua_State* state) {
     const char* name = luaL_checkstring(state, 1);
     const ScriptType* type = ScriptType::Find(name);
+    if (!type && eng::bind::BindingRegistry::Of(state).Find(std::string_view(name))) type = &ScriptType::BoundClass(name);
     if (!type) return luaL_error(state, "typeof: unknown type '%s'", name);
     eng::bind::Convert<const ScriptType*>::Push(state, type);
     return 1;

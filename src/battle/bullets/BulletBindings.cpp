@@ -5,7 +5,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "src/battle/RaycastHitPool.h"
 #include "src/battle/bullets/BezierMaker.h"
 #include "src/battle/bullets/BulletHitSlowFly.h"
 #include "src/battle/bullets/BulletParabolicFly.h"
@@ -15,6 +14,7 @@
 #include "src/battle/bullets/LaserScript.h"
 #include "src/battle/pawns/PawnScript.h"
 #include "engine/script/ClassBuilder.h"
+#include "engine/script/Out.h"
 #include "engine/script/RecordBuilder.h"
 #include "src/battle/bullets/BulletComponents.h"
 #include "src/battle/pawns/PawnBindings.h"
@@ -24,10 +24,6 @@ namespace thimbra {
 namespace {
 
 using eng::Vector3;
-
-std::optional<eng::PhysicsHit> Found(bool hit, const eng::PhysicsHit& record) {
-    return hit ? std::optional<eng::PhysicsHit>(record) : std::nullopt;
-}
 
 void BindParam(eng::bind::BindingRegistry& registry) {
     eng::bind::RecordBuilder<BulletScriptParam>(registry, "BulletScriptParam")
@@ -69,23 +65,20 @@ void BindFlights(eng::bind::BindingRegistry& registry) {
         .StaticFunction("Factorial", &BezierMaker::Factorial);
 }
 
+// The hit record comes back after the result (`local hit, info = b:CheckHit(true, dir, 0.3, mask)`);
+// CheckHitAll fills the script's table and returns the count.
 void BindHitChecks(eng::bind::ClassBuilder<BulletScript>& builder) {
+    using eng::bind::Out;
+    using eng::PhysicsHit;
     builder.Method("GetHitOrigin", &BulletScript::GetHitOrigin)
         .Method("GetHitCheckDis", &BulletScript::GetHitCheckDis)
         .Method("CheckHit",
-                [](BulletScript& bullet, bool first, const Vector3& dir, float moveDis, int layerMask) {
-                    eng::PhysicsHit hit;
-                    return Found(bullet.CheckHit(first, dir, hit, moveDis, layerMask), hit);
+                [](BulletScript& bullet, bool first, const Vector3& dir, Out<PhysicsHit> hit, float moveDis, int layerMask) {
+                    return bullet.CheckHit(first, dir, *hit, moveDis, layerMask);
                 })
-        .Method("CheckHitAll",
-                [](BulletScript& bullet, bool first, const Vector3& dir, float moveDis, int layerMask) {
-                    std::array<eng::PhysicsHit, RaycastHitPool::kBufferSize> buffer;
-                    const int count = bullet.CheckHitAll(first, dir, moveDis, buffer, layerMask);
-                    return std::vector<eng::PhysicsHit>(buffer.begin(), buffer.begin() + count);
-                })
-        .Method("CheckHitWall", [](BulletScript& bullet, bool first, const Vector3& dir, float moveDis) {
-            eng::PhysicsHit hit;
-            return Found(bullet.CheckHitWall(first, dir, hit, moveDis), hit);
+        .Method("CheckHitAll", &BulletScript::CheckHitAll)
+        .Method("CheckHitWall", [](BulletScript& bullet, bool first, const Vector3& dir, Out<PhysicsHit> hit, float moveDis) {
+            return bullet.CheckHitWall(first, dir, *hit, moveDis);
         });
 }
 

@@ -40,6 +40,9 @@ eng::bind::PatchSlot kPatchBonusPass{"BulletScript", "BonusPass"};
 eng::bind::PatchSlot kPatchSetTrackTarget{"BulletScript", "SetTrackTarget"};
 eng::bind::PatchSlot kPatchGetHitOrigin{"BulletScript", "GetHitOrigin"};
 eng::bind::PatchSlot kPatchGetHitCheckDis{"BulletScript", "GetHitCheckDis"};
+eng::bind::PatchSlot kPatchCheckHit{"BulletScript", "CheckHit"};
+eng::bind::PatchSlot kPatchCheckHitAll{"BulletScript", "CheckHitAll"};
+eng::bind::PatchSlot kPatchCheckHitWall{"BulletScript", "CheckHitWall"};
 eng::bind::PatchSlot kPatchInvokeMoveEnd{"BulletScript", "InvokeMoveEnd"};
 eng::bind::PatchSlot kPatchInvokeHit{"BulletScript", "InvokeHit"};
 eng::bind::PatchSlot kPatchInvokeHitBullet{"BulletScript", "InvokeHitBullet"};
@@ -166,17 +169,20 @@ float BulletScript::GetHitCheckDis(bool first, float moveDis) {
 }
 
 bool BulletScript::CheckHit(bool first, const eng::Vector3& dir, eng::PhysicsHit& hit, float moveDis, int layerMask) {
+    if (auto patched = kPatchCheckHit.Run<bool>(this, first, dir, eng::bind::Out(hit), moveDis, layerMask)) return *patched;
     const int mask = first ? layerMask & ~kSceneMask : layerMask;
     return Physics().SphereCast(GetHitOrigin(first, dir), radius_, dir, GetHitCheckDis(first, moveDis), mask, &hit);
 }
 
 int BulletScript::CheckHitAll(bool first, const eng::Vector3& dir, float moveDis, std::span<eng::PhysicsHit> buffer,
                               int layerMask) {
+    if (auto patched = kPatchCheckHitAll.Run<int>(this, first, dir, moveDis, buffer, layerMask)) return *patched;
     return RaycastTool::CheckSphereHitAll(GetHitOrigin(first, dir), dir, radius_, GetHitCheckDis(first, moveDis),
                                           buffer, layerMask);
 }
 
 bool BulletScript::CheckHitWall(bool first, const eng::Vector3& dir, eng::PhysicsHit& hit, float moveDis) {
+    if (auto patched = kPatchCheckHitWall.Run<bool>(this, first, dir, eng::bind::Out(hit), moveDis)) return *patched;
     return Physics().Raycast(GetHitOrigin(first, dir), dir, GetHitCheckDis(first, moveDis), kWallMask, &hit);
 }
 

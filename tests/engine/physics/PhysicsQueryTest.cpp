@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -149,6 +150,20 @@ TEST_F(PhysicsQueryTest, AllHitsListEachColliderOnceAndStartOverlapsAtDistanceZe
     EXPECT_EQ(Physics().SphereCastAll({}, 0.5f, Vector3::Forward(), 10, small, -1), 2) << "at most the buffer's size";
     EXPECT_EQ(Physics().CapsuleCastAll({0, 0.5f, 0}, {0, -0.5f, 0}, 0.5f, Vector3::Forward(), 10, hits, -1), 3);
     EXPECT_EQ(Physics().BoxCastAll({}, {0.5f, 0.5f, 0.5f}, Quaternion::Identity(), Vector3::Forward(), 10, hits, -1), 3);
+}
+
+// Bullet reports colliders in no particular order; a buffer too small for all of them keeps the nearest.
+TEST_F(PhysicsQueryTest, AFullBufferKeepsTheNearestHits) {
+    for (const float z : {12.0f, 3.0f, 9.0f, 6.0f}) AddBox("wall", {0, 0, z}, {4, 4, 1});
+    std::array<PhysicsHit, 2> two;
+    ASSERT_EQ(Physics().SphereCastAll({}, 0.5f, Vector3::Forward(), 20, two, -1), 2);
+    std::array<float, 2> distances{two[0].distance, two[1].distance};
+    std::sort(distances.begin(), distances.end());
+    EXPECT_NEAR(distances[0], 2.0f, kTolerance);  // the faces at z = 2.5 and 5.5, less the radius
+    EXPECT_NEAR(distances[1], 5.0f, kTolerance);
+    std::array<PhysicsHit, 1> one;
+    ASSERT_EQ(Physics().CapsuleCastAll({0, 0.5f, 0}, {0, -0.5f, 0}, 0.5f, Vector3::Forward(), 20, one, -1), 1);
+    EXPECT_NEAR(one[0].distance, 2.0f, kTolerance);
 }
 
 TEST_F(PhysicsQueryTest, OrientedBoxSweepFollowsItsRotation) {

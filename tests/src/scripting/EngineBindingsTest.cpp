@@ -108,8 +108,9 @@ TEST_F(EngineBindingsTest, CollidersOnLayersAnswerThePhysicsQueries) {
                   "wall:AddComponent('BoxCollider').size = Vector3(10, 2, 1)\n"
                   "blocked = RaycastTool.CheckHitDirection(Vector3(0, 0.5, 0), Vector3.forward, 10, 1 << Layer.TileWall)\n"
                   "free = RaycastTool.CheckHitDirection(Vector3(0, 0.5, 0), Vector3.forward, 10, 1 << Layer.Monster)\n"
-                  "hits = RaycastTool.CheckSphereHitAll(Vector3(0, 0.5, 0), Vector3.forward, 0.2, 10, Layer.StaticBlockLayer)\n"
-                  "count = #hits; hitName = hits[1].sceneObject.name; hitDistance = hits[1].distance\n"
+                  "hits = {}\n"
+                  "count = RaycastTool.CheckSphereHitAll(Vector3(0, 0.5, 0), Vector3.forward, 0.2, 10, hits, Layer.StaticBlockLayer)\n"
+                  "hitName = hits[1].sceneObject.name; hitDistance = hits[1].distance\n"
                   "info = BulletHitInfo(); info.PawnID = 3; info.Position = hits[1].point"),
               "");
     EXPECT_TRUE(Global<bool>("blocked"));

@@ -218,13 +218,22 @@ TEST_F(LuaMessengerTest, GenericTypesAndDelegates) {
                   "a4 = LuaHelper.MakeGenericActionType({ i, s, f, i }).name\n"
                   "list = LuaHelper.MakeGenericListType(s).name\n"
                   "arr = LuaHelper.CreateArrayInstance(i, 3)\n"
-                  "arrText = table.concat(arr, ',')"),
+                  "arrText = table.concat(arr, ',')\n"
+                  "vectors = LuaHelper.CreateArrayInstance(typeof('Vector3'), 2)\n"
+                  "zeroVectors = #vectors == 2 and vectors[2] == Vector3.zero\n"
+                  "noObjects = #LuaHelper.CreateArrayInstance(typeof('SceneObject'), 2) == 0\n"
+                  "infos = LuaHelper.CreateArrayInstance(typeof('BulletHitInfo'), 2)\n"
+                  "defaultInfos = #infos == 2 and infos[1].PawnID == 0"),
               "");
     EXPECT_EQ(Global<std::string>("cb3"), "Callback<int, string, float>");
     EXPECT_EQ(Global<std::string>("cb0"), "Callback");
     EXPECT_EQ(Global<std::string>("a4"), "Action<int, string, float, int>");
     EXPECT_EQ(Global<std::string>("list"), "List<string>");
     EXPECT_EQ(Global<std::string>("arrText"), "0,0,0");
+    // Elements of value and object types are their defaults; bound classes are types too.
+    EXPECT_TRUE(Global<bool>("zeroVectors"));
+    EXPECT_TRUE(Global<bool>("noObjects"));
+    EXPECT_TRUE(Global<bool>("defaultInfos"));
     EXPECT_NE(Run("LuaHelper.CreateArrayInstance(i, 1 << 32)").find("a count from 0 to 2147483647"), std::string::npos);
     EXPECT_NE(Run("LuaHelper.MakeGenericActionType({ i, s, f })").find("cannot be made of 3 parameter types"), std::string::npos);
     EXPECT_NE(Run("LuaHelper.MakeGenericCallbackType({ i, i, i, i })").find("cannot be made of 4 parameter types"),
