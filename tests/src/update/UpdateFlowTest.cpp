@@ -43,6 +43,7 @@
 #include "src/update/ManifestSignature.h"
 #include "src/update/UINoticeTip.h"
 #include "src/update/URLSetting.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/World.h"
 #include "tools/bundler/BundleBuilder.h"
@@ -362,6 +363,52 @@ TEST_F(UpdateFlowTest, OneFailedDownloadLetsTheOthersFinishStartsNoMoreAndFailsT
     StepFrames(1);
     EXPECT_TRUE(GetEngine().App().QuitRequested());
     EXPECT_FALSE(AssetbundleUpdater::Statistics().gameStarted);
+}
+
+// The file-size limit makes the larger bundles' writes break off, as a full disk would: the pass fails naming the
+// file and the cause, the previous version still starts, and the next run with space completes the update.
+TEST_F(UpdateFlowTest, AFullDiskMidDownloadKeepsThePreviousVersionAndTheNextRunWithSpaceCompletesTheUpdate) {
+    const std::string large = "battle/prefabs.assetbundle";
+    constexpr std::size_t kLimit = 2048;
+    ASSERT_GT(fs::file_size(content.serverRoot / large), kLimit);
+    ASSERT_LT(fs::file_size(content.serverRoot / "AssetBundles"), kLimit);
+    {
+        const test::FileSizeLimit limit(kLimit);
+        Launch();
+        ASSERT_TRUE(StepUntil(TipOpen));
+        PressFirstButton();
+        ASSERT_TRUE(StepUntil(TipOpen));
+        EXPECT_EQ(TipText(), "游戏更新失败，请确认网络已经连接！");
+        const std::string logged = FirstErrorWith("Cannot keep the downloaded bundle " + large);
+        EXPECT_NE(logged.find("cannot write '" + Staged(large).string() + "': File too large"), std::string::npos)
+            << logged;
+        const std::string failure = AssetbundleUpdater::Statistics().failure;
+        EXPECT_NE(failure.find(large + " could not be written"), std::string::npos) << failure;
+        EXPECT_NE(failure.find("File too large"), std::string::npos) << failure;
+        ExpectTheInstalledVersionInUse();
+        PressFirstButton();
+        StepFrames(1);
+        EXPECT_TRUE(GetEngine().App().QuitRequested());
+    }
+
+    // Without the content server the previous version starts, with nothing of the failed update in the way.
+    StartEngine("http://127.0.0.1:9");
+    Launch();
+    ASSERT_TRUE(StepUntilTheGameStarted());
+    EXPECT_EQ(AssetbundleUpdater::Statistics().resVersionAfter, "1.0.0");
+    EXPECT_TRUE(LuaManager::Instance().HasGameStart());
+    EXPECT_EQ(AssetBundleManager::Instance().curManifest().GetAssetBundleHash(large),
+              eng::ContentHash::OfBytes(test::TempDir::Read(content.installedRoot / large)));
+    EXPECT_FALSE(fs::exists(Persistent(UpdateFiles::kStagingFolderName)));
+
+    StartEngine();
+    Launch();
+    ASSERT_TRUE(StepUntil(TipOpen));
+    PressFirstButton();
+    ASSERT_TRUE(StepUntilTheGameStarted());
+    EXPECT_EQ(AssetbundleUpdater::Statistics().resVersionAfter, "1.0.1");
+    EXPECT_EQ(AssetbundleUpdater::Statistics().bundlesDownloaded, static_cast<int>(ChangedBundles().size()));
+    ExpectTheServerVersionInUse();
 }
 
 // Every bundle is in, but the server's manifest cannot join them (a folder stands in its way): the update fails
