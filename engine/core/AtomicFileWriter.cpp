@@ -1,30 +1,50 @@
 #include "engine/core/AtomicFileWriter.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/ErrorText.h"
+#include "engine/core/FileIo.h"
 
 namespace eng {
 namespace {
 
-// Makes the rename itself durable; a folder that cannot be synced is no reason to fail the write.
-void SyncParentFolder(const std::filesystem::path& path) {
-    std::filesystem::path parent = path.parent_path();
-    if (parent.empty()) parent = ".";
-    const int folder = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return;
-    ::fsync(folder);
-    ::close(folder);
-}
+// mkstemp fills the last six characters of the name with letters and digits.
+constexpr std::size_t kUniqueSuffixLength = 6;
 
 }  // namespace
+
+bool IsAtomicWriteTemporary(const std::string& fileName) {
+    const std::size_t infix = fileName.rfind(kAtomicWriteInfix);
+    if (infix == std::string::npos || infix == 0) return false;
+    const std::size_t suffix = infix + std::strlen(kAtomicWriteInfix);
+    if (fileName.size() - suffix != kUniqueSuffixLength) return false;
+    for (std::size_t i = suffix; i < fileName.size(); ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(fileName[i]))) return false;
+    }
+    return true;
+}
+
+std::size_t RemoveAbandonedTemporaryFiles(const std::filesystem::path& folder) {
+    std::error_code failure;
+    std::vector<std::filesystem::path> abandoned;
+    for (auto entry = std::filesystem::recursive_directory_iterator(folder, failure);
+         !failure && entry != std::filesystem::recursive_directory_iterator(); entry.increment(failure)) {
+        if (entry->is_regular_file(failure) && IsAtomicWriteTemporary(entry->path().filename().string())) {
+            abandoned.push_back(entry->path());
+        }
+    }
+    std::size_t removed = 0;
+    for (const std::filesystem::path& path : abandoned) removed += std::filesystem::remove(path, failure) ? 1 : 0;
+    return removed;
+}
 
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 
@@ -60,7 +80,8 @@ bool AtomicFileWriter::Commit() {
     if (::close(std::exchange(fd_, -1)) != 0) return Fail("cannot write", errno);
     if (std::rename(temp_.c_str(), target_.c_str()) != 0) return Fail("cannot replace", errno);
     temp_.clear();
-    SyncParentFolder(target_);
+    // Makes the rename itself durable; a folder that cannot be synced is no reason to fail the write.
+    SyncFolder(target_.parent_path().empty() ? std::filesystem::path(".") : target_.parent_path());
     return true;
 }
 

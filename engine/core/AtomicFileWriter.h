@@ -9,6 +9,13 @@ namespace eng {
 // Part of every temporary file's name ("<target>.tmp.XXXXXX"), for tests that check none is left behind.
 inline constexpr const char* kAtomicWriteInfix = ".tmp.";
 
+// Whether a file name is that of a writer's temporary file.
+bool IsAtomicWriteTemporary(const std::string& fileName);
+
+// Removes the temporary files that writers left in `folder` and below when their process was killed before
+// Commit or Discard, and returns how many. Call it only while nothing writes there (at start-up).
+std::size_t RemoveAbandonedTemporaryFiles(const std::filesystem::path& folder);
+
 // Writes a file so that readers, and a restart after a crash, only ever see the old content or the complete new
 // one: data goes to a temporary file beside the target, which is flushed to disk and renamed over the target on
 // Commit, and removed otherwise. Every file the engine and the game put into place goes through here.

@@ -11,20 +11,29 @@ using ListenerId = std::uint64_t;
 
 // A list of listeners raised synchronously in subscription order. Adding or removing listeners while the
 // event is being raised is safe: a listener added during a raise is first called by the next raise, and a
-// listener removed during a raise is not called after its removal. Main thread only.
+// listener removed during a raise is not called after its removal. A listener may be tied to a lifetime:
+// once that has expired the listener counts as removed (a script's listener ends with its environment so).
+// Main thread only.
 template <class... Args>
 class Event {
 public:
     using Listener = std::function<void(Args...)>;
 
     ListenerId AddListener(Listener listener) {
-        entries_.push_back({nextId_, std::make_shared<Listener>(std::move(listener)), false});
+        entries_.push_back({nextId_, std::make_shared<Listener>(std::move(listener)), false, {}, false});
+        return nextId_++;
+    }
+
+    // Listens while `lifetime` lasts; the entries of expired lifetimes go here and after every raise.
+    ListenerId AddListener(Listener listener, std::weak_ptr<const void> lifetime) {
+        Compact();
+        entries_.push_back({nextId_, std::make_shared<Listener>(std::move(listener)), false, std::move(lifetime), true});
         return nextId_++;
     }
 
     bool RemoveListener(ListenerId id) {
         for (auto& entry : entries_) {
-            if (entry.id == id && !entry.removed) {
+            if (entry.id == id && !entry.Gone()) {
                 entry.removed = true;
                 Compact();
                 return true;
@@ -42,7 +51,7 @@ public:
         ++raising_;
         const std::size_t count = entries_.size();
         for (std::size_t i = 0; i < count; ++i) {
-            if (entries_[i].removed) continue;
+            if (entries_[i].Gone()) continue;
             // Hold a reference: the listener may remove itself, and so its entry, while it runs.
             std::shared_ptr<Listener> listener = entries_[i].listener;
             (*listener)(args...);
@@ -53,7 +62,7 @@ public:
 
     std::size_t ListenerCount() const {
         std::size_t count = 0;
-        for (const auto& entry : entries_) count += entry.removed ? 0 : 1;
+        for (const auto& entry : entries_) count += entry.Gone() ? 0 : 1;
         return count;
     }
 
@@ -62,10 +71,14 @@ private:
         ListenerId id;
         std::shared_ptr<Listener> listener;
         bool removed;
+        std::weak_ptr<const void> lifetime;
+        bool bounded;
+
+        bool Gone() const { return removed || (bounded && lifetime.expired()); }
     };
 
     void Compact() {
-        if (raising_ == 0) std::erase_if(entries_, [](const Entry& entry) { return entry.removed; });
+        if (raising_ == 0) std::erase_if(entries_, [](const Entry& entry) { return entry.Gone(); });
     }
 
     std::vector<Entry> entries_;

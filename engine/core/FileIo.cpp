@@ -83,6 +83,11 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
     return bytes;
 }
 
+void SyncFolder(const std::filesystem::path& folder) {
+    FileDescriptor opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (opened.IsOpen()) ::fsync(opened.Get());
+}
+
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
     AtomicFileWriter file;
     if (file.Open(path) && file.Write(bytes.data(), bytes.size()) && file.Commit()) return true;

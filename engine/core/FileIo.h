@@ -21,4 +21,8 @@ namespace eng {
 // or the complete new one, never a half-written one. On failure `path` is left as it was.
 [[nodiscard]] bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error);
 
+// Flushes a folder's entries (files renamed into it or removed from it) to disk, as far as the system allows:
+// after a power loss the folder shows them as they are now. A folder that cannot be opened is left alone.
+void SyncFolder(const std::filesystem::path& folder);
+
 }  // namespace eng

@@ -97,6 +97,8 @@ RoutineId RoutineScheduler::Start(Routine routine, Component* owner, std::string
 RoutineState& RoutineScheduler::StartChild(std::coroutine_handle<Routine::promise_type> child, RoutineState& parent) {
     RoutineState& state = Add(child, parent.owner.Get(), parent.name);
     state.hasOwner = parent.hasOwner;
+    state.lifetime = parent.lifetime;
+    state.hasLifetime = parent.hasLifetime;
     state.parent = &parent;
     ++passDepth_;
     Resume(state);
@@ -112,7 +114,9 @@ RoutineState& RoutineScheduler::StartChild(std::coroutine_handle<Routine::promis
 
 bool RoutineScheduler::IsFinished(const RoutineState& state) const { return !state.handle || state.stopped; }
 
-bool RoutineScheduler::OwnerGone(const RoutineState& state) const { return state.hasOwner && !state.owner; }
+bool RoutineScheduler::OwnerGone(const RoutineState& state) const {
+    return (state.hasOwner && !state.owner) || (state.hasLifetime && state.lifetime.expired());
+}
 
 void RoutineScheduler::Resume(RoutineState& state) {
     ENG_ASSERT(!state.running, "a routine was resumed while it runs: step the frame loop and resume routines from "
@@ -188,6 +192,14 @@ void RoutineScheduler::StopAll(const Component* owner) {
         if (state->hasOwner && state->owner.Get() == owner) StopState(*state);
     }
     Compact();
+}
+
+void RoutineScheduler::TieToLifetime(RoutineId id, std::weak_ptr<const void> lifetime) {
+    for (auto& state : routines_) {
+        if (state->id != id || state->stopped) continue;
+        state->lifetime = lifetime;
+        state->hasLifetime = true;
+    }
 }
 
 void RoutineScheduler::StopEverything() {

@@ -20,6 +20,8 @@ struct RoutineState {
     Ref<Component> owner;
     const Component* ownerKey = nullptr;  // the owner as it was at the start, for the per-owner count
     bool hasOwner = false;
+    std::weak_ptr<const void> lifetime;  // see RoutineScheduler::TieToLifetime
+    bool hasLifetime = false;
     std::string name;
     RoutineWait wait;
     RoutineState* parent = nullptr;  // the routine that awaits this one, if any
@@ -28,8 +30,8 @@ struct RoutineState {
 };
 
 // Runs the routines of one engine. The frame loop calls ResumeFramePass after the frame steps and
-// ResumeEndOfFramePass after rendering. A routine whose owner has been destroyed ends at the next pass.
-// Main thread only.
+// ResumeEndOfFramePass after rendering. A routine whose owner has been destroyed, or whose lifetime has
+// expired, ends at the next pass. Main thread only.
 class RoutineScheduler {
 public:
     explicit RoutineScheduler(const Clock& clock);
@@ -44,6 +46,9 @@ public:
     void StopNamed(const Component* owner, const std::string& name);
     void StopAll(const Component* owner);
     void StopEverything();
+    // Ends the routine (and the children it awaits) at the next pass once `lifetime` has expired, as if its
+    // owner had been destroyed: a script's routine ends with its environment so, whatever it waits for.
+    void TieToLifetime(RoutineId id, std::weak_ptr<const void> lifetime);
 
     bool IsRunning(RoutineId id) const;
     std::size_t Count() const;

@@ -385,7 +385,9 @@ struct Convert<EventHandle<A...>> {
 // Listeners added from scripts, with what RemoveListener(function) needs to find them again.
 template <class... A>
 void AddScriptListener(eng::Event<A...>& event, const ScriptRef& function) {
-    const eng::ListenerId id = event.AddListener([function](A... args) { CallFunction<void>(function, args...); });
+    // Tied to the environment: a native event outlives it, the listener must not.
+    const eng::ListenerId id =
+        event.AddListener([function](A... args) { CallFunction<void>(function, args...); }, function.Lifetime());
     auto& records = BindingRegistry::Of(function.State()).ListenersOf(&event);
     std::erase_if(records, [](const BindingRegistry::ListenerRecord& record) { return record.function.expired(); });
     records.push_back({function.Weak(), id});

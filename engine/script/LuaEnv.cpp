@@ -52,9 +52,11 @@ std::unique_ptr<LuaEnv> LuaEnv::Create() {
     return state ? std::make_unique<LuaEnv>(state) : nullptr;
 }
 
-LuaEnv::LuaEnv(lua_State* state) : state_(state), token_(std::make_shared<StateToken>()) {
+LuaEnv::LuaEnv(lua_State* state)
+    : state_(state), token_(std::make_shared<StateToken>()), alive_(std::make_shared<const bool>(true)) {
     ENG_ASSERT(state_, "LuaEnv: construct with a new state (or use LuaEnv::Create)");
     token_->state = state_;
+    token_->lifetime = alive_;
     EnvSlot(state_) = this;
     luaL_openlibs(state_);
     RestrictChunkLoading();
@@ -64,6 +66,8 @@ LuaEnv::LuaEnv(lua_State* state) : state_(state), token_(std::make_shared<StateT
 
 LuaEnv::~LuaEnv() {
     PatchRegistry::Instance().RemoveAll(state_);
+    // Listeners and routines tied to the environment end from here on.
+    alive_.reset();
     lua_close(state_);
     // After the close: finalizers that ran during it could still reach references.
     token_->state = nullptr;

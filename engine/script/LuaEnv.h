@@ -55,6 +55,8 @@ private:
 
     lua_State* state_;
     std::shared_ptr<StateToken> token_;
+    // The token's lifetime: owned here alone, released first when the environment closes.
+    std::shared_ptr<const void> alive_;
     std::unique_ptr<BindingRegistry> bindings_;
     std::vector<std::unique_ptr<ModuleLoader>> loaders_;
     ErrorReport report_;

@@ -21,6 +21,10 @@ ScriptRef::ScriptRef(lua_State* state, int index) : holder_(std::make_shared<Hol
 
 lua_State* ScriptRef::State() const { return holder_ ? holder_->token->state : nullptr; }
 
+std::weak_ptr<const void> ScriptRef::Lifetime() const {
+    return holder_ ? holder_->token->lifetime : std::weak_ptr<const void>();
+}
+
 bool ScriptRef::Push(lua_State* state) const {
     if (!holder_ || !holder_->token->state) {
         lua_pushnil(state);

@@ -16,6 +16,8 @@ namespace eng::bind {
 // a callback outliving its environment does nothing instead of touching a closed state.
 struct StateToken {
     lua_State* state = nullptr;
+    // Expires when the environment closes; unlike the token itself, nothing but the environment keeps it.
+    std::weak_ptr<const void> lifetime;
 };
 
 // A strong reference to one Lua value (kept in the registry), released when the last copy goes.
@@ -33,6 +35,9 @@ public:
     // Whether both refer to the same Lua value.
     bool SameValue(const ScriptRef& other) const;
     std::weak_ptr<void> Weak() const { return holder_; }
+    // Expires when the environment of the value closes (already expired for an unset reference): what holds
+    // on to a script function ties its own end to this, as listeners and routines do.
+    std::weak_ptr<const void> Lifetime() const;
     // The reference behind a Weak() handle, or an unset one once it was released.
     static ScriptRef FromWeak(const std::weak_ptr<void>& weak);
 

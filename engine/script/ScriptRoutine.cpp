@@ -148,8 +148,11 @@ eng::RoutineId StartScriptRoutine(eng::Component* owner, const bind::FunctionRef
     lua_xmove(state, thread, 1);
     bind::ScriptRef threadRef(state, -1);
     lua_pop(state, 1);
-    if (owner) return owner->StartRoutine(RunScriptRoutine(std::move(threadRef)));
-    return eng::Engine::Get().Routines().Start(RunScriptRoutine(std::move(threadRef)), nullptr);
+    const std::weak_ptr<const void> lifetime = function.Lifetime();
+    const eng::RoutineId id = owner ? owner->StartRoutine(RunScriptRoutine(std::move(threadRef)))
+                                    : eng::Engine::Get().Routines().Start(RunScriptRoutine(std::move(threadRef)), nullptr);
+    eng::Engine::Get().Routines().TieToLifetime(id, lifetime);
+    return id;
 }
 
 void InstallWaitTable(lua_State* state) {

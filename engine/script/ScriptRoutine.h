@@ -16,8 +16,8 @@ namespace eng::bind {
 // An error ends the routine and is logged; so does a yielded value that is none of these.
 eng::Routine RunScriptRoutine(bind::ScriptRef thread);
 
-// Wraps the function in a coroutine and starts it, owned by the component (or by nobody); the routine id,
-// 0 when it ended at once.
+// Wraps the function in a coroutine and starts it, owned by the component (or by nobody) and ending with the
+// function's environment at the latest; the routine id, 0 when it ended at once.
 eng::RoutineId StartScriptRoutine(eng::Component* owner, const bind::FunctionRef& function);
 
 // Installs the global Wait table of the yield helpers above.

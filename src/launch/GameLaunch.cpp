@@ -23,6 +23,7 @@
 #include "src/scripting/LuaManager.h"
 #include "engine/script/PatchCall.h"
 #include "src/update/flow/AssetbundleUpdater.h"
+#include "src/update/flow/UpdateFiles.h"
 #include "src/update/UINoticeTip.h"
 #include "src/update/VersionFiles.h"
 
@@ -59,6 +60,8 @@ eng::Routine GameLaunch::Launch() {
     LoggerHelper::Instance();
 
     co_await RecordAppVersion();
+    // Before anything reads the persistent root: an update that a kill interrupted is finished or dropped.
+    UpdateFiles::InPersistentRoot().SettleInterruptedUpdate();
     co_await InitChannel();
     co_await AssetBundleManager::Instance().Initialize();
     co_await LoadScriptHost();

@@ -120,7 +120,7 @@ int LuaHelper::CreateCallbackDelegate(lua_State* state) {
     const ScriptType& type = MakeGenericCallbackType(TypesArgument(state, 3));
     PushMethod(state);
     const eng::bind::FunctionRef function(state, -1);
-    eng::bind::Convert<LuaMessenger::Delegate>::Push(state, {type.listener, Listener::FromScript(function)});
+    eng::bind::Convert<LuaMessenger::Delegate>::Push(state, LuaMessenger::Delegate::FromScript(*type.listener, function));
     return 1;
 }
 

@@ -123,11 +123,27 @@ std::optional<LuaMessenger::Delegate> LuaMessenger::CreateDelegate(const std::st
         Logger::LogError("You should register eventType : {0} first!", eventType);
         return std::nullopt;
     }
-    return Delegate{found->second->listener, Listener::FromScript(func)};
+    return Delegate::FromScript(*found->second->listener, func);
+}
+
+LuaMessenger::Delegate LuaMessenger::Delegate::FromScript(const ListenerType& type,
+                                                          const eng::bind::FunctionRef& function) {
+    return Delegate{&type, Listener::FromScript(function), function.Lifetime()};
 }
 
 void LuaMessenger::AddListener(const std::string& eventType, const Delegate& handler) {
+    RemoveListenersOfClosedEnvironments();
     Messenger::AddListener(eventType, *handler.type, handler.listener);
+    scriptListeners_.push_back({eventType, handler.listener.target, handler.lifetime});
+}
+
+void LuaMessenger::RemoveListenersOfClosedEnvironments() {
+    std::erase_if(scriptListeners_, [](const ScriptListener& listener) {
+        const std::shared_ptr<const void> target = listener.target.lock();
+        if (target && listener.lifetime.expired()) Messenger::RemoveListener(listener.eventType, target);
+        // A target that is gone was removed already, and its delegate collected.
+        return !target || listener.lifetime.expired();
+    });
 }
 
 void LuaMessenger::RemoveListener(const std::string& eventType, const Delegate& handler) {

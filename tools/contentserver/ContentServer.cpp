@@ -4,7 +4,9 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <system_error>
@@ -16,6 +18,8 @@ namespace {
 
 constexpr const char* kHost = "127.0.0.1";
 constexpr std::size_t kChunkBytes = 64 * 1024;
+// A throttled answer goes out in this many pieces a second.
+constexpr std::size_t kThrottledPiecesPerSecond = 10;
 
 // "/thimbra/release/" and "thimbra/release" both mean "/thimbra/release".
 std::string NormalisedFolderPath(std::string path) {
@@ -154,15 +158,22 @@ void ContentServer::AnswerFile(const std::filesystem::path& file, httplib::Respo
         response.set_content("cannot read the file", "text/plain");
         return;
     }
+    const std::size_t rate = settings_.bytesPerSecond;
+    const std::size_t piece =
+        rate == 0 ? kChunkBytes : std::clamp<std::size_t>(rate / kThrottledPiecesPerSecond, 1, kChunkBytes);
     // Streamed in chunks, so that a large bundle is never held in memory whole.
     response.set_content_provider(
         static_cast<std::size_t>(size), ContentType(file),
-        [stream](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-            std::vector<char> buffer(std::min(length, kChunkBytes));
+        [stream, rate, piece](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            std::vector<char> buffer(std::min(length, piece));
             stream->seekg(static_cast<std::streamoff>(offset));
             stream->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
             const std::streamsize got = stream->gcount();
             if (got <= 0) return false;
+            if (rate > 0) {
+                std::this_thread::sleep_for(std::chrono::microseconds(static_cast<std::int64_t>(got) * 1'000'000 /
+                                                                      static_cast<std::int64_t>(rate)));
+            }
             return sink.write(buffer.data(), static_cast<std::size_t>(got));
         });
 }

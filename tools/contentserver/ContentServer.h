@@ -24,6 +24,9 @@ struct ContentServerSettings {
     // The resource server's base address ("Url" of the list, ending with "/"); empty means this server,
     // so that the game fetches its resources from <root>/AssetBundles/.
     std::string resourceUrl;
+    // Files go out at no more than this many bytes a second (0: as fast as the connection takes), in pieces of
+    // a tenth of a second, so that a client can be caught in the middle of a download.
+    std::size_t bytesPerSecond = 0;
 };
 
 // A content server on 127.0.0.1: the files of one folder, and the start-up URL list at the release and test

@@ -36,6 +36,9 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--resource-url", settings.resourceUrl,
                    "resource server base address in the URL list (ending with /); default: this server");
+    app.add_option("--throttle", settings.bytesPerSecond,
+                   "send files at no more than this many bytes a second (0: no limit), to catch clients mid-download")
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
 
     const sigset_t stopSignals = BlockStopSignals();

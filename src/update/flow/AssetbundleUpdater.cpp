@@ -334,7 +334,9 @@ eng::Routine AssetbundleUpdater::RunDownloadPass() {
             statistics_.failure.clear();
             co_return;
         }
-        RecordFailedPass();
+        statistics_.failure = FormatText("{0} of {1} bundles could not be downloaded; the last: {2}",
+                                         needDownloadList_.size(), totalDownloadCount_, lastBundleFailure_);
+        RecordFailedUpdate();
         co_await UpdateTips::AskToRetryUpdate();
         // The next start checks again; a platform that keeps the application running gets another pass.
         SDK::QuitGame();
@@ -350,27 +352,34 @@ void AssetbundleUpdater::StartDownloadPass() {
 
 // Nothing counts as updated: the persistent version falls back to the installed one, so that the next start
 // checks again from there, and the failure flag is saved at once in case the application is closed.
-void AssetbundleUpdater::RecordFailedPass() {
-    statistics_.failure = FormatText("{0} of {1} bundles could not be downloaded; the last: {2}",
-                                     needDownloadList_.size(), totalDownloadCount_, lastBundleFailure_);
+void AssetbundleUpdater::RecordFailedUpdate() {
     MarkUpdateFailed();
     eng::Engine::Get().Settings().Save();
     files_.RecordResVersion(streamingResVersion_);
 }
 
+// An install that fails (a full disk) ends like a failed pass: the content in use stays the previous version.
 eng::Routine AssetbundleUpdater::FinishUpdate() {
     SetStatus("正在准备资源...");
-    RecordServerVersion();
+    std::string error;
+    while (!InstallServerVersion(error)) {
+        statistics_.failure = "the update could not be installed: " + error;
+        RecordFailedUpdate();
+        co_await UpdateTips::AskToRetryUpdate();
+        SDK::QuitGame();
+    }
+    statistics_.failure.clear();
     co_await ReloadResourcesAndScripts();
 }
 
-void AssetbundleUpdater::RecordServerVersion() {
+// The server's manifest and version record join the staged bundles, and the whole set moves into place.
+bool AssetbundleUpdater::InstallServerVersion(std::string& error) {
     eng::SettingsStore& settings = eng::Engine::Get().Settings();
     settings.SetInt(URLSetting::TEST_MODE_KEY, 0);
-    files_.RecordResVersion(serverResVersion_);
+    if (!files_.InstallStaged(hostManifest_.manifestBytes.value_or(""), serverResVersion_, error)) return false;
     clientResVersion_ = serverResVersion_;
-    hostManifest_.SaveToDiskCahce();
     settings.SetInt(UPDATE_FAIL_KEY, 0);
+    return true;
 }
 
 // The resource system reads the new manifest, and the scripts start over from the new script bundle.
@@ -450,7 +459,7 @@ bool AssetbundleUpdater::AcceptDownload(const std::string& name, std::string_vie
         return false;
     }
     std::string error;
-    if (!files_.WriteBundle(name, bytes, error)) {
+    if (!files_.StageBundle(name, bytes, error)) {
         lastBundleFailure_ = name + " could not be written: " + error;
         return false;
     }

@@ -43,8 +43,9 @@ struct UpdateStatistics {
 //
 // Downloaded bundles carry code, so nothing from the server is trusted unchecked: the manifest must carry a
 // valid detached signature under the configured public key (SetManifestPublicKey), every bundle must match the
-// manifest's content hash, a name that would leave the persistent root fails the pass, and a bundle becomes
-// visible under its name only once it is complete.
+// manifest's content hash, and a name that would leave the persistent root fails the pass. The downloads are
+// staged and move into place together with the manifest and the version record once all are in (UpdateFiles),
+// so a kill or a full disk at any moment leaves the previous version whole or the new one complete.
 class AssetbundleUpdater : public eng::Component {
 public:
     static constexpr const char* UPDATE_FAIL_KEY = "update_fail_key";
@@ -127,9 +128,9 @@ private:
     eng::Routine DownloadBundles();
     eng::Routine RunDownloadPass();
     void StartDownloadPass();
-    void RecordFailedPass();
+    void RecordFailedUpdate();
     eng::Routine FinishUpdate();
-    void RecordServerVersion();
+    [[nodiscard]] bool InstallServerVersion(std::string& error);
     eng::Routine ReloadResourcesAndScripts();
     eng::Routine FetchUpdateNotice();
     void StartGame();

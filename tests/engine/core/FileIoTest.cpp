@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/core/AtomicFileWriter.h"
 #include "engine/core/FileIo.h"
 #include "tests/support/FileSizeLimit.h"
@@ -63,6 +66,38 @@ TEST(AtomicFileWriterTest, AFailedWriteLeavesTheTargetAsItWas) {
     EXPECT_EQ(error, "cannot create a temporary file beside '" + nowhere.string() + "': No such file or directory");
 
     EXPECT_THAT(FileNames(folder), ::testing::UnorderedElementsAre("report.json", "bundles"));
+}
+
+// A process killed between Open and Commit leaves its temporary file; the next start removes it, and only it.
+TEST(AtomicFileWriterTest, TheTemporaryFilesOfKilledWritersAreRemovedAndNothingElse) {
+    TempDir folder;
+    const std::string bundle = folder.Write("battle/prefabs.assetbundle", "in use");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AtomicFileWriter file;
+        if (!file.Open(bundle) || !file.Write("half a new", 10)) _exit(1);
+        _exit(0);  // as SIGKILL would end it: no destructor runs
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder.Path() / "battle")) {
+        left.push_back(entry.path().filename().string());
+    }
+    ASSERT_EQ(left.size(), 2u);
+    // Names that only look alike stay.
+    for (const char* name : {"notes.tmp.txt", "a.tmp.abcdefg", "a.tmp.abc-ef", ".tmp.abcdef", "a.tmp."}) {
+        folder.Write(name, "kept");
+    }
+
+    EXPECT_EQ(RemoveAbandonedTemporaryFiles(folder.Path()), 1u);
+    EXPECT_EQ(TempDir::Read(bundle), "in use");
+    EXPECT_THAT(FileNames(folder), ::testing::UnorderedElementsAre("battle", "notes.tmp.txt", "a.tmp.abcdefg",
+                                                                    "a.tmp.abc-ef", ".tmp.abcdef", "a.tmp."));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path() / "battle"), fs::directory_iterator()), 1);
+    EXPECT_EQ(RemoveAbandonedTemporaryFiles(folder.Path() / "missing"), 0u);
 }
 
 }  // namespace

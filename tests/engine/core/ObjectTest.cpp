@@ -130,6 +130,25 @@ TEST(EventTest, AListenerMayRemoveItselfWhileRunning) {
     EXPECT_EQ(event.ListenerCount(), 0u);
 }
 
+// A listener tied to a lifetime is not called once that has expired, and its entry (with what it holds) goes.
+TEST(EventTest, AListenerTiedToALifetimeEndsWithIt) {
+    eng::Event<> event;
+    auto lifetime = std::make_shared<int>(0);
+    auto held = std::make_shared<int>(0);
+    int calls = 0;
+    event.AddListener([&calls, held] { ++calls; }, lifetime);
+    event.AddListener([&calls] { calls += 10; });
+    event.Invoke();
+    EXPECT_EQ(calls, 11);
+    EXPECT_EQ(held.use_count(), 2);
+
+    lifetime.reset();
+    EXPECT_EQ(event.ListenerCount(), 1u);
+    event.Invoke();
+    EXPECT_EQ(calls, 21);
+    EXPECT_EQ(held.use_count(), 1) << "the listener is gone after the raise";
+}
+
 // A Ref is tested before it is used: using the object it names once that is destroyed is a broken contract.
 using ObjectDeathTest = ObjectTest;
 

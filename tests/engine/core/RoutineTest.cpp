@@ -131,6 +131,33 @@ TEST_F(RoutineTest, StoppingAParentStopsTheChildItAwaits) {
     EXPECT_EQ(GetEngine().Routines().Count(), 0u);
 }
 
+Routine WaitAnHour(Trace& trace) {
+    co_await eng::Seconds{3600};
+    trace.push_back("an hour later");
+}
+
+Routine AwaitAnHour(Trace& trace) {
+    co_await WaitAnHour(trace);
+    trace.push_back("after the child");
+}
+
+// As with a destroyed owner: the routine, and the child it awaits, end at the next pass whatever they wait for.
+TEST_F(RoutineTest, ARoutineTiedToALifetimeEndsOnceItHasExpired) {
+    Trace trace;
+    auto lifetime = std::make_shared<int>(0);
+    eng::RoutineScheduler& routines = GetEngine().Routines();
+    routines.TieToLifetime(routines.Start(WaitAnHour(trace), nullptr), lifetime);
+    routines.TieToLifetime(host.StartRoutine(AwaitAnHour(trace)), lifetime);
+    host.StartRoutine(WaitAnHour(trace));
+    StepFrames(1);
+    EXPECT_EQ(routines.Count(), 4u);
+
+    lifetime.reset();
+    StepFrames(1);
+    EXPECT_EQ(routines.Count(), 1u) << "only the untied routine is left";
+    EXPECT_TRUE(trace.empty());
+}
+
 TEST_F(RoutineTest, TimedWaitsUseGameTimeOrRealTime) {
     Trace trace;
     auto waits = [](Trace& out) -> Routine {

@@ -2,6 +2,7 @@
 
 #include "tests/src/scripting/ScriptTestSupport.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -11,9 +12,15 @@
 #include "src/base/Xxtea.h"
 #include "src/base/Logger.h"
 #include "src/assetbundles/AssetBundleScriptSource.h"
+#include "src/launch/GameScripting.h"
+#include "src/platform/RewardedVideo.h"
 #include "src/scripting/LuaManager.h"
+#include "src/scripting/LuaMessenger.h"
+#include "src/scripting/Messenger.h"
 #include "src/scripting/LuaUpdater.h"
 #include "engine/script/Convert.h"
+#include "engine/script/PatchSlot.h"
+#include "tests/support/HeapUsage.h"
 #include "tests/support/World.h"
 
 namespace thimbra {
@@ -189,6 +196,94 @@ TEST_F(LuaManagerTest, RestartStopsPatchingAndBuildsAFreshEnvironment) {
     ASSERT_FALSE(manager_->GetLuaEnv()->DoString("still = Patch.IsInstalled('LuaManager', 'StopHotfix')", "=t"));
     EXPECT_FALSE(Global<bool>("still"));
     EXPECT_TRUE(Logger::ErrorList().empty());
+}
+
+// One generation of scripts that leaves as much behind as it can: a patch, a listener on the event bus and one
+// on a native event that outlives every environment, routines that wait an hour, on a condition that never
+// holds, and every frame, and a table of some size.
+constexpr const char* kBusyStartUp = R"(
+Patch.Install('LuaManager', 'ReloadScript', function(self, name) end)
+LuaMessenger.MessageNameTypeMap.probe = LuaHelper.MakeGenericCallbackType({ typeof('int') })
+LuaMessenger.AddListener('probe', LuaMessenger.CreateDelegate('probe', function(v) heard = v end))
+RewardedVideo.onRewardedVideoAdLoaded:AddListener(function() loaded = true end)
+StartRoutine(function() coroutine.yield(3600) end)
+StartRoutine(function() coroutine.yield(Wait.Until(function() return false end)) end)
+StartRoutine(function() while true do coroutine.yield() end end)
+cache = {}
+for i = 1, 2000 do cache[i] = { index = i, name = 'entry ' .. i } end
+)";
+
+constexpr const char* kHotfixMain = "HotfixMain = { Start = function() end, Stop = function() end }";
+
+class LuaManagerRestartTest : public LuaManagerTest {
+protected:
+    void SetUp() override {
+        SetUpGameScripting();
+        LuaManagerTest::SetUp();
+    }
+    void TearDown() override {
+        RewardedVideo::Reset();
+        Messenger::RemovedUIMgrOnBroad("probe");
+        LuaMessenger::MessageNameTypeMap().types.erase("probe");
+        LuaManagerTest::TearDown();
+    }
+
+    // What the update flow does once the new script bundle is in.
+    void Restart() {
+        scripts_->Cache("Lua/Common/Main.lua.bytes", kBusyStartUp);
+        scripts_->Cache("Lua/Hotfix/HotfixMain.lua.bytes", kHotfixMain);
+        scripts_->asked.clear();
+        manager_->Restart();
+        manager_->StartHotfix(false);
+        StepFrames(2);
+    }
+    // Lua's own count after a full collection, and the rest of the heap (the heap holds Lua's memory too).
+    struct Memory {
+        long long luaBytes = 0;
+        long long nativeBytes = 0;
+    };
+    Memory Measure() {
+        EXPECT_FALSE(manager_->GetLuaEnv()->DoString("collectgarbage('collect'); kilobytes = collectgarbage('count')", "=t"));
+        const auto luaBytes = static_cast<long long>(Global<double>("kilobytes") * 1024);
+        return {luaBytes, static_cast<long long>(test::HeapBytesInUse()) - luaBytes};
+    }
+};
+
+// A hundred restarts leave one generation's patch, listeners and routines, and no more heap or Lua memory than
+// the first restarts did.
+TEST_F(LuaManagerRestartTest, AHundredRestartsLeaveNothingOfEarlierGenerationsBehind) {
+    constexpr int kWarmUp = 10;
+    constexpr int kRestarts = 100;
+    // One leaked listener or routine per restart costs over 10 KB here (all of them 120 KB); glibc's per-thread
+    // cache, when it is on, holds up to some tens of kilobytes that come and go.
+    const long long nativeTolerance = test::HeapCountIsExact() ? 4 * 1024 : 64 * 1024;
+    // A fresh state's string table may end up twice as large as another's after the same script (32 KB here).
+    constexpr long long kLuaTolerance = 64 * 1024;
+    scripts_->Cache("Lua/Common/Main.lua.bytes", kBusyStartUp);
+    scripts_->Cache("Lua/Hotfix/HotfixMain.lua.bytes", kHotfixMain);
+    manager_->OnInit();
+    manager_->StartHotfix();
+    for (int i = 0; i < kWarmUp; ++i) Restart();
+    const Memory before = Measure();
+    for (int i = 0; i < kRestarts; ++i) Restart();
+    const Memory after = Measure();
+
+    const long long nativeGrowth = after.nativeBytes - before.nativeBytes;
+    std::printf("after %d restarts: native heap %lld -> %lld bytes (%+lld), Lua %lld -> %lld bytes\n", kRestarts,
+                before.nativeBytes, after.nativeBytes, nativeGrowth, before.luaBytes, after.luaBytes);
+    RecordProperty("native_heap_growth_bytes", std::to_string(nativeGrowth));
+    RecordProperty("lua_bytes", std::to_string(before.luaBytes) + " -> " + std::to_string(after.luaBytes));
+    EXPECT_LT(nativeGrowth, nativeTolerance);
+    EXPECT_LT(after.luaBytes - before.luaBytes, kLuaTolerance);
+    // Only the living generation's listeners, routines and patch remain.
+    ASSERT_NE(Messenger::Find("probe"), nullptr);
+    EXPECT_EQ(Messenger::Find("probe")->handlers.size(), 1u);
+    EXPECT_EQ(RewardedVideo::onRewardedVideoAdLoaded.ListenerCount(), 1u);
+    EXPECT_EQ(GetEngine().Routines().Count(), 3u);
+    const std::vector<eng::bind::PatchSlot*> slots = eng::bind::PatchRegistry::Instance().Find("LuaManager", "ReloadScript");
+    ASSERT_EQ(slots.size(), 1u);
+    EXPECT_EQ(slots[0]->InstalledBy(), manager_->GetLuaEnv()->State());
+    EXPECT_TRUE(Logger::ErrorList().empty()) << Logger::ErrorList().front();
 }
 
 TEST_F(LuaManagerTest, TheScriptBundleIsNamedByTheBundleNamingRule) {

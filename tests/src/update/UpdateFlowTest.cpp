@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -38,9 +39,11 @@
 #include "src/platform/java_contract/SimulatedDevice.h"
 #include "src/scripting/LuaManager.h"
 #include "src/update/flow/AssetbundleUpdater.h"
+#include "src/update/flow/UpdateFiles.h"
 #include "src/update/ManifestSignature.h"
 #include "src/update/UINoticeTip.h"
 #include "src/update/URLSetting.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/World.h"
 #include "tools/bundler/BundleBuilder.h"
@@ -173,8 +176,8 @@ protected:
         AssetbundleUpdater::SetManifestPublicKey({});
     }
 
-    // A fresh engine on the app and persistent folders, pointed at the test server.
-    void StartEngine() {
+    // A fresh engine on the app and persistent folders, pointed at the test server (or at `startUpUrl`).
+    void StartEngine(const std::string& startUpUrl = {}) {
         eng::EngineSettings settings;
         settings.dataPath = (folder.Path() / "app").string();
         settings.persistentDataPath = (folder.Path() / "persistent").string();
@@ -186,7 +189,7 @@ protected:
         Logger::ResetState();
         URLSetting::Reset();
         UrlConfiguration configuration = URLSetting::Configuration();
-        configuration.startUpBaseUrl = server.BaseUrl();
+        configuration.startUpBaseUrl = startUpUrl.empty() ? server.BaseUrl() : startUpUrl;
         URLSetting::Configure(configuration);
         AssetbundleUpdater::SetManifestPublicKey(content.keys.publicKeyPem);
         SignManifest(content);
@@ -205,6 +208,11 @@ protected:
     }
 
     AssetbundleUpdater* Updater() { return GetEngine().FindComponent<AssetbundleUpdater>(); }
+    // Once this launch's updater exists, the statistics are its own.
+    bool StepUntilTheGameStarted() {
+        return StepUntil([this] { return Updater() != nullptr; }) &&
+               StepUntil([] { return AssetbundleUpdater::Statistics().gameStarted; });
+    }
     static bool TipOpen() {
         UINoticeTip* tip = UINoticeTip::Registered();
         return tip && tip->IsShowing() && UINoticeTip::LastClickIndex == UINoticeTip::kNoAnswer;
@@ -231,6 +239,36 @@ protected:
         return {};
     }
     fs::path Persistent(const std::string& name) const { return folder.Path() / "persistent" / "AssetBundles" / name; }
+    fs::path Staged(const std::string& name) const { return Persistent(UpdateFiles::kStagingFolderName) / name; }
+    // The bundles whose server version differs from the installed one.
+    std::vector<std::string> ChangedBundles() const {
+        std::vector<std::string> changed;
+        for (const auto& entry : fs::recursive_directory_iterator(content.serverRoot)) {
+            const std::string name = entry.path().lexically_relative(content.serverRoot).string();
+            if (name.ends_with(".assetbundle") &&
+                test::TempDir::Read(entry.path()) != test::TempDir::Read(content.installedRoot / name)) {
+                changed.push_back(name);
+            }
+        }
+        std::sort(changed.begin(), changed.end());
+        return changed;
+    }
+    // Nothing of the persistent root is in use: the installed version runs whole.
+    void ExpectTheInstalledVersionInUse() {
+        EXPECT_EQ(test::TempDir::Read(Persistent("res_version.bytes")), "1.0.0");
+        EXPECT_FALSE(fs::exists(Persistent("AssetBundles")));
+        for (const std::string& name : ChangedBundles()) EXPECT_FALSE(fs::exists(Persistent(name))) << name;
+    }
+    // The server's version is in use whole, and nothing of its install is left over.
+    void ExpectTheServerVersionInUse() {
+        EXPECT_EQ(test::TempDir::Read(Persistent("res_version.bytes")), "1.0.1");
+        EXPECT_EQ(test::TempDir::Read(Persistent("AssetBundles")), test::TempDir::Read(content.serverRoot / "AssetBundles"));
+        for (const std::string& name : ChangedBundles()) {
+            EXPECT_EQ(test::TempDir::Read(Persistent(name)), test::TempDir::Read(content.serverRoot / name)) << name;
+        }
+        EXPECT_FALSE(fs::exists(Persistent(UpdateFiles::kStagingFolderName)));
+        EXPECT_FALSE(fs::exists(Persistent(UpdateFiles::kStagingCompleteName)));
+    }
     int UpdateFailKey() { return GetEngine().Settings().GetInt(AssetbundleUpdater::UPDATE_FAIL_KEY, -1); }
 
     test::TempDir folder;
@@ -313,18 +351,124 @@ TEST_F(UpdateFlowTest, OneFailedDownloadLetsTheOthersFinishStartsNoMoreAndFailsT
     ASSERT_TRUE(StepUntil(TipOpen));
     EXPECT_EQ(TipText(), "游戏更新失败，请确认网络已经连接！");
     EXPECT_TRUE(LoggedError("Error when downloading file : " + failing));
-    // The four others of the first five were written; the two waiting never started.
+    // The four others of the first five were written, aside; the two waiting never started. None is in use.
     int written = 0;
-    for (const std::string& name : all) written += fs::exists(Persistent(name)) ? 1 : 0;
+    for (const std::string& name : all) written += fs::exists(Staged(name)) ? 1 : 0;
     EXPECT_EQ(written, 4);
-    EXPECT_FALSE(fs::exists(Persistent(all[0])));
-    EXPECT_FALSE(fs::exists(Persistent(failing)));
+    EXPECT_FALSE(fs::exists(Staged(all[0])));
+    EXPECT_FALSE(fs::exists(Staged(failing)));
     EXPECT_EQ(UpdateFailKey(), 1);
-    EXPECT_EQ(test::TempDir::Read(Persistent("res_version.bytes")), "1.0.0");
+    ExpectTheInstalledVersionInUse();
     PressFirstButton();
     StepFrames(1);
     EXPECT_TRUE(GetEngine().App().QuitRequested());
     EXPECT_FALSE(AssetbundleUpdater::Statistics().gameStarted);
+}
+
+// The file-size limit makes the larger bundles' writes break off, as a full disk would: the pass fails naming the
+// file and the cause, the previous version still starts, and the next run with space completes the update.
+TEST_F(UpdateFlowTest, AFullDiskMidDownloadKeepsThePreviousVersionAndTheNextRunWithSpaceCompletesTheUpdate) {
+    const std::string large = "battle/prefabs.assetbundle";
+    constexpr std::size_t kLimit = 2048;
+    ASSERT_GT(fs::file_size(content.serverRoot / large), kLimit);
+    ASSERT_LT(fs::file_size(content.serverRoot / "AssetBundles"), kLimit);
+    {
+        const test::FileSizeLimit limit(kLimit);
+        Launch();
+        ASSERT_TRUE(StepUntil(TipOpen));
+        PressFirstButton();
+        ASSERT_TRUE(StepUntil(TipOpen));
+        EXPECT_EQ(TipText(), "游戏更新失败，请确认网络已经连接！");
+        const std::string logged = FirstErrorWith("Cannot keep the downloaded bundle " + large);
+        EXPECT_NE(logged.find("cannot write '" + Staged(large).string() + "': File too large"), std::string::npos)
+            << logged;
+        const std::string failure = AssetbundleUpdater::Statistics().failure;
+        EXPECT_NE(failure.find(large + " could not be written"), std::string::npos) << failure;
+        EXPECT_NE(failure.find("File too large"), std::string::npos) << failure;
+        ExpectTheInstalledVersionInUse();
+        PressFirstButton();
+        StepFrames(1);
+        EXPECT_TRUE(GetEngine().App().QuitRequested());
+    }
+
+    // Without the content server the previous version starts, with nothing of the failed update in the way.
+    StartEngine("http://127.0.0.1:9");
+    Launch();
+    ASSERT_TRUE(StepUntilTheGameStarted());
+    EXPECT_EQ(AssetbundleUpdater::Statistics().resVersionAfter, "1.0.0");
+    EXPECT_TRUE(LuaManager::Instance().HasGameStart());
+    EXPECT_EQ(AssetBundleManager::Instance().curManifest().GetAssetBundleHash(large),
+              eng::ContentHash::OfBytes(test::TempDir::Read(content.installedRoot / large)));
+    EXPECT_FALSE(fs::exists(Persistent(UpdateFiles::kStagingFolderName)));
+
+    StartEngine();
+    Launch();
+    ASSERT_TRUE(StepUntil(TipOpen));
+    PressFirstButton();
+    ASSERT_TRUE(StepUntilTheGameStarted());
+    EXPECT_EQ(AssetbundleUpdater::Statistics().resVersionAfter, "1.0.1");
+    EXPECT_EQ(AssetbundleUpdater::Statistics().bundlesDownloaded, static_cast<int>(ChangedBundles().size()));
+    ExpectTheServerVersionInUse();
+}
+
+// Every bundle is in, but the server's manifest cannot join them (a folder stands in its way): the update fails
+// like a failed pass, naming the file, and nothing of it is in use.
+TEST_F(UpdateFlowTest, AnInstallThatCannotBeWrittenFailsTheUpdateAndLeavesThePreviousVersionInUse) {
+    Launch();
+    ASSERT_TRUE(StepUntil(TipOpen));
+    fs::create_directories(Staged("AssetBundles") / "in_the_way");
+    PressFirstButton();
+    ASSERT_TRUE(StepUntil(TipOpen));
+    EXPECT_EQ(TipText(), "游戏更新失败，请确认网络已经连接！");
+    const std::string failure = AssetbundleUpdater::Statistics().failure;
+    EXPECT_TRUE(failure.starts_with("the update could not be installed: cannot replace '" +
+                                    Staged("AssetBundles").string() + "'"))
+        << failure;
+    EXPECT_TRUE(LoggedError("Cannot install the update of resource version 1.0.1"));
+    EXPECT_EQ(UpdateFailKey(), 1);
+    ExpectTheInstalledVersionInUse();
+    EXPECT_FALSE(fs::exists(Persistent(UpdateFiles::kStagingCompleteName)));
+}
+
+// What a kill leaves for the next start, which runs here without a content server: a staged update marked
+// complete is finished (though half of it was moved already), one without the mark is dropped, and the temporary
+// files of cut-short writes go.
+TEST_F(UpdateFlowTest, TheNextStartFinishesACompleteStagedUpdateAndDropsAnIncompleteOne) {
+    const std::vector<std::string> changed = ChangedBundles();
+    ASSERT_GE(changed.size(), 2u);
+    for (const bool complete : {true, false}) {
+        SCOPED_TRACE(complete ? "marked complete" : "not marked");
+        fs::remove_all(folder.Path() / "persistent");
+        test::TempDir::WriteTo(Persistent("res_version.bytes"), "1.0.0");
+        for (std::size_t i = 0; i < changed.size(); ++i) {
+            const bool moved = complete && i % 2 == 0;
+            test::TempDir::WriteTo(moved ? Persistent(changed[i]) : Staged(changed[i]),
+                                   test::TempDir::Read(content.serverRoot / changed[i]));
+        }
+        if (complete) {
+            test::TempDir::WriteTo(Staged("AssetBundles"), test::TempDir::Read(content.serverRoot / "AssetBundles"));
+            test::TempDir::WriteTo(Staged("res_version.bytes"), "1.0.1");
+            test::TempDir::WriteTo(Persistent(UpdateFiles::kStagingCompleteName), "1.0.1");
+        }
+        test::TempDir::WriteTo(Persistent("lua.assetbundle.tmp.Xy12Zw"), "half a bundle");
+        test::TempDir::WriteTo(Staged("ui/view.assetbundle.tmp.Ab34Cd"), "half a bundle");
+
+        StartEngine("http://127.0.0.1:9");
+        Launch();
+        ASSERT_TRUE(StepUntilTheGameStarted());
+        EXPECT_EQ(AssetbundleUpdater::Statistics().bundlesDownloaded, 0);
+        EXPECT_EQ(AssetbundleUpdater::Statistics().resVersionAfter, complete ? "1.0.1" : "1.0.0");
+        if (complete) {
+            ExpectTheServerVersionInUse();
+            EXPECT_EQ(AssetBundleManager::Instance().curManifest().GetAssetBundleHash("lua.assetbundle"),
+                      eng::ContentHash::OfBytes(test::TempDir::Read(content.serverRoot / "lua.assetbundle")));
+        } else {
+            ExpectTheInstalledVersionInUse();
+            EXPECT_FALSE(fs::exists(Persistent(UpdateFiles::kStagingFolderName)));
+        }
+        EXPECT_FALSE(fs::exists(Persistent("lua.assetbundle.tmp.Xy12Zw")));
+        EXPECT_FALSE(LoggedError("Cannot")) << FirstErrorWith("Cannot");
+    }
 }
 
 TEST_F(UpdateFlowTest, AManifestNamingABundleOutsideTheRootIsRefusedLikeAnUnavailableOne) {

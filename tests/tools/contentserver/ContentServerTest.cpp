@@ -2,6 +2,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -118,6 +119,21 @@ TEST_F(ContentServerTest, TheListPathsVersionAndAddressAreSettings) {
               nlohmann::json({{"NeedVersion", "1.2.0"}, {"Url", "http://cdn.example/res/"}}));
     EXPECT_EQ(Get("/cdn/qa/AssetBundleServerUrl.txt")->status, 200);
     EXPECT_EQ(Get("/thimbra/release/AssetBundleServerUrl.txt")->status, 404);
+}
+
+// A throttled server sends the whole file, only slower: never before size / rate seconds have passed.
+TEST_F(ContentServerTest, AThrottledAnswerIsWholeAndNoFasterThanItsRate) {
+    const std::string file(3000, 'x');
+    temp_.Write("server/AssetBundles/slow.bytes", file);
+    ContentServerSettings settings;
+    settings.bytesPerSecond = 10000;
+    StartServer(settings);
+    const auto start = std::chrono::steady_clock::now();
+    auto answer = Get("/AssetBundles/slow.bytes");
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->body, file);
+    EXPECT_GE(took, std::chrono::milliseconds(300));
 }
 
 TEST_F(ContentServerTest, StartFailsClearlyWithoutAFolderOrWithATakenPort) {
