@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "engine/core/AtomicFileWriter.h"
 #include "engine/core/FileIo.h"
 #include "tests/support/FileSizeLimit.h"
@@ -63,6 +65,26 @@ TEST(AtomicFileWriterTest, AFailedWriteLeavesTheTargetAsItWas) {
     EXPECT_EQ(error, "cannot create a temporary file beside '" + nowhere.string() + "': No such file or directory");
 
     EXPECT_THAT(FileNames(folder), ::testing::UnorderedElementsAre("report.json", "bundles"));
+}
+
+// Only regular files within the limit are read; every other case is an error naming the path, and none waits.
+TEST(ReadRegularFileTest, ReadsRegularFilesWithinTheLimitAndRefusesEverythingElse) {
+    TempDir folder;
+    const std::string file = folder.Write("bundle.bytes", "twelve bytes");
+    EXPECT_EQ(ReadRegularFile(file, 12, nullptr), "twelve bytes");
+    EXPECT_EQ(ReadRegularFile(folder.Write("empty", ""), 12, nullptr), "");
+
+    std::string error;
+    EXPECT_FALSE(ReadRegularFile(file, 11, &error));
+    EXPECT_EQ(error, "'" + file + "' is larger than the limit of 11 bytes");
+    EXPECT_FALSE(ReadRegularFile(folder.Path(), 100, &error));
+    EXPECT_EQ(error, "'" + folder.Path().string() + "' is not a regular file");
+    const fs::path pipe = folder.Path() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(ReadRegularFile(pipe, 100, &error)) << "a pipe without a writer is refused, not waited on";
+    EXPECT_EQ(error, "'" + pipe.string() + "' is not a regular file");
+    EXPECT_FALSE(ReadRegularFile(folder.Path() / "missing", 100, &error));
+    EXPECT_THAT(error, HasSubstr("missing' cannot be opened: No such file or directory"));
 }
 
 }  // namespace
