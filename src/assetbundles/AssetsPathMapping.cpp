@@ -1,5 +1,7 @@
 #include "src/assetbundles/AssetsPathMapping.h"
 
+#include <algorithm>
+
 #include "src/assetbundles/AssetBundleConfig.h"
 #include "src/assetbundles/AssetBundleUtility.h"
 #include "src/base/Logger.h"
@@ -35,6 +37,8 @@ void AssetsPathMapping::Initialize(std::string_view content) {
         Logger::LogError("ResourceNameMap empty!!");
         return;
     }
+    const auto lines = static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1;
+    pathLookup.reserve(pathLookup.size() + lines);
     // Lines end at "\n"; a "\r" right before it belongs to the line end ("\r\n" reads as "\n").
     for (std::size_t start = 0;;) {
         const std::size_t end = content.find('\n', start);
@@ -58,11 +62,10 @@ void AssetsPathMapping::AddLine(std::string_view line) {
     }
     const std::string_view bundle = line.substr(0, separator);
     const std::string_view asset = FieldAt(line, separator + 1);
-    if (pathLookup.contains(asset)) {
+    if (!pathLookup.emplace(asset, ResourcesMapItem{std::string(bundle), std::string(asset)}).second) {
         Logger::LogError("AssetsMap lists an asset twice, the later line is ignored : {0}", line);
         return;
     }
-    pathLookup.emplace(asset, ResourcesMapItem{std::string(bundle), std::string(asset)});
     auto entry = assetsLookup.find(bundle);
     if (entry == assetsLookup.end()) entry = assetsLookup.emplace(bundle, std::vector<std::string>()).first;
     entry->second.emplace_back(asset);

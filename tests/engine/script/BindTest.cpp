@@ -307,7 +307,8 @@ TEST_F(BindTest, AnEngineObjectSeesMembersBoundAfterItWasUsedAndNothingOfItsLook
     // The tables behind the lookup are no members, and reaching them through the metatables gives errors only.
     EXPECT_NE(Run("x = b.__index").find("BrightBeacon has no member '__index'"), std::string::npos);
     EXPECT_NE(Run("x = b.__gc").find("BrightBeacon has no member '__gc'"), std::string::npos);
-    EXPECT_NE(Run("getmetatable(getmetatable(b).__index).__index(5, 'Level')").find("not an object"), std::string::npos);
+    const std::string hacked = Run("getmetatable(getmetatable(b).__index).__index(5, 'Level')");
+    EXPECT_NE(hacked.find("not an object"), std::string::npos) << hacked;
     // A long string is no object either (it has the length of a box but no block).
     const std::string refused = Run("b.Level(string.rep('x', 100))");
     EXPECT_NE(refused.find("no parameter list takes (string)"), std::string::npos) << refused;
