@@ -3,6 +3,12 @@ add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
 # Line tables are enough for back traces and cost a third less build time than full debug information.
 add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
 
+# GCC 12 at -O3 (Release) reports overlapping copies inside std::string's own concatenation code, a false
+# alarm of that compiler (GCC bugs 105329 and 105651); the default build and other compilers keep the check.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options($<$<CONFIG:Release>:-Wno-restrict>)
+endif()
+
 if(THIMBRA_WARNINGS_AS_ERRORS)
   add_compile_options(-Werror)
 endif()

@@ -1,13 +1,17 @@
-// Loading 1,000 assets spread over 100 bundles with dependencies through AssetBundleManager, against reading and
+// Loading assets spread over bundles with dependencies through AssetBundleManager, against reading and
 // LZ4-decompressing the same bundle files directly. The ratio counter is the manager's time over the direct time,
-// both measured in the same run.
+// both measured in the same run. The arguments are the number of bundles and the assets in each (1x: 100 bundles
+// of 10 assets; 10x: 1,000 bundles).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -27,25 +31,31 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using thimbra::test::BundleFiles;
 
-constexpr int kBundles = 100;
-constexpr int kAssetsPerBundle = 10;
-// Bundles 0-9 are shared bases; every other bundle depends on one of them.
-constexpr int kBases = 10;
+// A tenth of the bundles are shared bases; every other bundle depends on one of them.
+struct Size {
+    int bundles;
+    int assetsPerBundle;
+    int Bases() const { return bundles / 10; }
+};
 
 std::string BundleName(int index) { return "group" + std::to_string(index) + ".assetbundle"; }
 std::string AssetPath(int bundle, int asset) {
     return "group" + std::to_string(bundle) + "/asset" + std::to_string(asset) + ".txt";
 }
 
-// The content, written once per process into a temporary data folder.
+// The content of one size, written once per process into a temporary data folder.
 class Content {
 public:
-    Content() : folder_(fs::temp_directory_path() / ("thimbra-bench-assets-" + std::to_string(getpid()))) {
+    explicit Content(Size size)
+        : size_(size),
+          folder_(fs::temp_directory_path() / ("thimbra-bench-assets-" + std::to_string(getpid()) + "-" +
+                                               std::to_string(size.bundles) + "x" +
+                                               std::to_string(size.assetsPerBundle))) {
         std::vector<BundleFiles::Bundle> bundles;
-        for (int b = 0; b < kBundles; ++b) {
+        for (int b = 0; b < size.bundles; ++b) {
             BundleFiles::Bundle bundle{BundleName(b), {}, {}};
-            if (b >= kBases) bundle.dependencies.push_back(BundleName(b % kBases));
-            for (int a = 0; a < kAssetsPerBundle; ++a) {
+            if (b >= size.Bases()) bundle.dependencies.push_back(BundleName(b % size.Bases()));
+            for (int a = 0; a < size.assetsPerBundle; ++a) {
                 std::string text;
                 for (int line = 0; line < 40; ++line) text += AssetPath(b, a) + " line " + std::to_string(line) + "\n";
                 bundle.assets.push_back({AssetPath(b, a), "text", text});
@@ -58,19 +68,23 @@ public:
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
     }
+    Size GetSize() const { return size_; }
     const std::string& Error() const { return error_; }
     std::string DataPath() const { return (folder_ / "data").string(); }
     std::string InstalledRoot() const { return DataPath() + "/installed/AssetBundles"; }
     std::string PersistentPath() const { return (folder_ / "persistent").string(); }
 
 private:
+    Size size_;
     fs::path folder_;
     std::string error_;
 };
 
-const Content& SharedContent() {
-    static const Content content;
-    return content;
+const Content& ContentOf(Size size) {
+    static std::map<std::pair<int, int>, std::unique_ptr<Content>> contents;
+    std::unique_ptr<Content>& content = contents[{size.bundles, size.assetsPerBundle}];
+    if (!content) content = std::make_unique<Content>(size);
+    return *content;
 }
 
 struct RoutineHost : eng::Component {};
@@ -92,8 +106,9 @@ bool LoadThroughManager(const Content& content) {
     while (!initialized) engine.StepFrame(1.0f / 60);
 
     std::vector<thimbra::BaseAssetAsyncLoader*> loaders;
-    for (int b = 0; b < kBundles; ++b) {
-        for (int a = 0; a < kAssetsPerBundle; ++a) loaders.push_back(manager.LoadAssetAsync(AssetPath(b, a)));
+    const Size size = content.GetSize();
+    for (int b = 0; b < size.bundles; ++b) {
+        for (int a = 0; a < size.assetsPerBundle; ++a) loaders.push_back(manager.LoadAssetAsync(AssetPath(b, a)));
     }
     bool allLoaded = false;
     while (!allLoaded) {
@@ -111,7 +126,7 @@ bool LoadThroughManager(const Content& content) {
 // The same files read and every entry decompressed, without the manager.
 bool ReadDirectly(const Content& content) {
     std::size_t bytes = 0;
-    for (int b = 0; b < kBundles; ++b) {
+    for (int b = 0; b < content.GetSize().bundles; ++b) {
         std::string error;
         auto bundle = eng::BundleReader::LoadFromFile(content.InstalledRoot() + "/" + BundleName(b), &error);
         if (!bundle) return false;
@@ -132,7 +147,7 @@ double SecondsOf(const std::function<bool()>& run, bool& ok) {
 }
 
 void BM_LoadThroughManagerVsDirect(benchmark::State& state) {
-    const Content& content = SharedContent();
+    const Content& content = ContentOf({static_cast<int>(state.range(0)), static_cast<int>(state.range(1))});
     if (!content.Error().empty()) {
         state.SkipWithError(content.Error().c_str());
         return;
@@ -152,9 +167,12 @@ void BM_LoadThroughManagerVsDirect(benchmark::State& state) {
     state.counters["ratio"] = directSeconds > 0 ? managerSeconds / directSeconds : 0;
     state.counters["allocs_per_run"] =
         static_cast<double>(thimbra::bench::AllocationCount() - allocationsBefore) / iterations;
+    state.counters["allocs_per_asset"] =
+        state.counters["allocs_per_run"] / static_cast<double>(state.range(0) * state.range(1));
     state.counters["peak_MiB"] = static_cast<double>(thimbra::bench::PeakAllocatedBytes()) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_LoadThroughManagerVsDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadThroughManagerVsDirect)->ArgNames({"bundles", "assets"})->Args({100, 10})->Args({1000, 10})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

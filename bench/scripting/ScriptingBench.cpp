@@ -2,6 +2,8 @@
 
 #include <lua.hpp>
 
+#include <chrono>
+
 #include "bench/support/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
@@ -120,6 +122,70 @@ void BM_BareCFunctionFromScript(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCallsPerLoop);
 }
 BENCHMARK(BM_BareCFunctionFromScript);
+
+// ----- the same two pairs measured side by side: each iteration runs a block of the bound path and a block of
+// its bare baseline, so the ratio counter compares the two under the same machine load -----
+
+using BenchClock = std::chrono::steady_clock;
+
+template <class Block>
+double SecondsOf(Block&& block) {
+    const auto start = BenchClock::now();
+    block();
+    return std::chrono::duration<double>(BenchClock::now() - start).count();
+}
+
+void ReportRatio(benchmark::State& state, double boundSeconds, double bareSeconds, std::int64_t callsPerIteration) {
+    const double calls = static_cast<double>(state.iterations() * callsPerIteration);
+    state.counters["bound_ns"] = boundSeconds * 1e9 / calls;
+    state.counters["bare_ns"] = bareSeconds * 1e9 / calls;
+    state.counters["ratio"] = bareSeconds > 0 ? boundSeconds / bareSeconds : 0;
+}
+
+void BM_BoundOperationVsBareCFunction(benchmark::State& state) {
+    BenchWorld world;
+    lua_State* L = world.env.State();
+    lua_pushlightuserdata(L, world.gauge);
+    lua_setglobal(L, "rawGauge");
+    lua_register(L, "bareAdd", &BareAdd);
+    world.Run("function boundLoop(n) local g = gauge for i = 1, n do g:Add(1) end end\n"
+              "function bareLoop(n) local g, add = rawGauge, bareAdd for i = 1, n do add(g, 1) end end");
+    const auto calls = state.range(0);
+    const auto loop = [&](const char* name) {
+        lua_getglobal(L, name);
+        lua_pushinteger(L, calls);
+        lua_call(L, 1, 0);
+    };
+    double bound = 0, bare = 0;
+    for (auto _ : state) {
+        bound += SecondsOf([&] { loop("boundLoop"); });
+        bare += SecondsOf([&] { loop("bareLoop"); });
+    }
+    ReportRatio(state, bound, bare, calls);
+}
+BENCHMARK(BM_BoundOperationVsBareCFunction)->Arg(kCallsPerLoop);
+
+void BM_EventVsBarePcall(benchmark::State& state) {
+    BenchWorld world;
+    world.Run("gauge.onChanged:AddListener(listener)");
+    lua_State* L = world.env.State();
+    const auto calls = state.range(0);
+    double event = 0, bare = 0;
+    for (auto _ : state) {
+        event += SecondsOf([&] {
+            for (std::int64_t i = 0; i < calls; ++i) world.gauge->onChanged.Invoke(1);
+        });
+        bare += SecondsOf([&] {
+            for (std::int64_t i = 0; i < calls; ++i) {
+                lua_getglobal(L, "listener");
+                lua_pushinteger(L, 1);
+                if (lua_pcall(L, 1, 0, 0) != LUA_OK) std::abort();
+            }
+        });
+    }
+    ReportRatio(state, event, bare, calls);
+}
+BENCHMARK(BM_EventVsBarePcall)->Arg(kCallsPerLoop);
 
 // ----- the patch check of an operation with no patch installed -----
 

@@ -41,9 +41,7 @@ std::string_view TypeTagProblem(std::string_view type) {
 
 std::string FoldAsciiCase(std::string_view text) {
     std::string folded(text);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    for (char& c : folded) c = FoldAsciiChar(c);
     return folded;
 }
 

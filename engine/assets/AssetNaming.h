@@ -18,5 +18,6 @@ std::string_view TypeTagProblem(std::string_view type);
 
 // ASCII-only lower-casing: lookups ignore the case of Latin letters and compare every other byte exactly.
 std::string FoldAsciiCase(std::string_view text);
+constexpr char FoldAsciiChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace eng

@@ -6,6 +6,8 @@
 
 #include <lz4.h>
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 namespace eng {
@@ -18,7 +20,18 @@ BundleData::BundleData(std::string name, std::string bytes, std::vector<BundleEn
       indexByFoldedName_(std::move(indexByFoldedName)) {}
 
 const BundleEntry* BundleData::Find(std::string_view name) const {
-    const auto found = indexByFoldedName_.find(FoldAsciiCase(name));
+    // Asked for every asset a bundle load caches: a usual name is folded on the stack, not into a new string.
+    std::array<char, 256> buffer;
+    std::string longName;
+    std::string_view folded;
+    if (name.size() <= buffer.size()) {
+        std::transform(name.begin(), name.end(), buffer.begin(), FoldAsciiChar);
+        folded = std::string_view(buffer.data(), name.size());
+    } else {
+        longName = FoldAsciiCase(name);
+        folded = longName;
+    }
+    const auto found = indexByFoldedName_.find(folded);
     return found == indexByFoldedName_.end() ? nullptr : &entries_[found->second];
 }
 

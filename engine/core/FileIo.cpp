@@ -3,7 +3,9 @@
 #include "engine/core/AtomicFileWriter.h"
 #include "engine/core/ErrorText.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include <fcntl.h>
@@ -86,6 +88,39 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
 void SyncFolder(const std::filesystem::path& folder) {
     FileDescriptor opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (opened.IsOpen()) ::fsync(opened.Get());
+}
+
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                           std::string* error) {
+    const auto fail = [&](std::string problem) -> std::optional<std::string> {
+        SetError(error, Quoted(path.string()) + " " + std::move(problem));
+        return std::nullopt;
+    };
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.IsOpen()) return fail("cannot be opened: " + SystemReason(errno));
+    struct stat status {};
+    if (::fstat(file.Get(), &status) != 0) return fail("cannot be read: " + SystemReason(errno));
+    if (!S_ISREG(status.st_mode)) return fail("is not a regular file");
+    const auto tooLarge = [&] { return fail("is larger than the limit of " + std::to_string(maxBytes) + " bytes"); };
+    if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) return tooLarge();
+    // One byte more than the size shows a file that grew meanwhile; it is then read on to its end.
+    std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled > maxBytes) return tooLarge();
+            bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
+        }
+        const ssize_t count = ::read(file.Get(), bytes.data() + filled, bytes.size() - filled);
+        if (count == 0) break;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return fail("cannot be read: " + SystemReason(errno));
+        }
+        filled += static_cast<std::size_t>(count);
+    }
+    bytes.resize(filled);
+    return bytes;
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {

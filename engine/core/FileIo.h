@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and crash-safe whole-file writes (bundles, manifests, version records, reports).
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -16,6 +17,12 @@ namespace eng {
 
 // The file's bytes, or nullopt with an error naming the path and the system's reason.
 [[nodiscard]] std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error);
+
+// The bytes of a regular file of at most `maxBytes` bytes, read straight into the result; nullopt with an error
+// for anything else (a file that cannot be opened or read, a folder, a device, a pipe, a larger file). Opening
+// never waits: a pipe without a writer is refused like any other file that is not a regular one.
+[[nodiscard]] std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                                         std::string* error);
 
 // Writes `bytes` through an AtomicFileWriter, so that readers (and a restart after a crash) see either the old file
 // or the complete new one, never a half-written one. On failure `path` is left as it was.

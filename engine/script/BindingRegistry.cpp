@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <new>
+#include <string_view>
 
 #include "engine/assert/Assert.h"
 #include "engine/script/LuaEnv.h"
@@ -22,24 +23,83 @@ const void* Identity(const ObjectBox& box) {
     return box.engineObject ? static_cast<const void*>(box.info->toObject(box.pointer)) : box.pointer;
 }
 
-int BoxIndex(lua_State* state) {
-    ObjectBox* box = BindingRegistry::ToBox(state, 1);
-    if (!box->info) return luaL_error(state, "attempt to read '%s' of null", luaL_tolstring(state, 2, nullptr));
-    for (const ClassInfo* info = box->info; info; info = info->base) {
+// The key of a member cache's own box (a light userdata no script can make).
+const char kCachedBox = 0;
+
+// Reads member `key` (at keyIndex) of the box at boxIndex: an operation, or the value of a property, the
+// classes walked from the box's own to its bases, each class's operations before its properties. An
+// operation found is also stored in the member cache at cacheIndex, when there is one (0: none).
+int ReadMember(lua_State* state, int boxIndex, int keyIndex, const ObjectBox& box, int cacheIndex) {
+    for (const ClassInfo* info = box.info; info; info = info->base) {
         lua_rawgeti(state, LUA_REGISTRYINDEX, info->membersRef);
-        lua_pushvalue(state, 2);
-        if (lua_rawget(state, -2) != LUA_TNIL) return 1;
+        lua_pushvalue(state, keyIndex);
+        if (lua_rawget(state, -2) != LUA_TNIL) {
+            if (cacheIndex != 0) {
+                lua_pushvalue(state, keyIndex);
+                lua_pushvalue(state, -2);
+                lua_rawset(state, cacheIndex);
+            }
+            return 1;
+        }
         lua_pop(state, 2);
         lua_rawgeti(state, LUA_REGISTRYINDEX, info->gettersRef);
-        lua_pushvalue(state, 2);
+        lua_pushvalue(state, keyIndex);
         if (lua_rawget(state, -2) != LUA_TNIL) {
-            lua_pushvalue(state, 1);
+            lua_pushvalue(state, boxIndex);
             lua_call(state, 1, 1);
             return 1;
         }
         lua_pop(state, 2);
     }
-    return luaL_error(state, "%s has no member '%s'", box->info->name.c_str(), luaL_tolstring(state, 2, nullptr));
+    return luaL_error(state, "%s has no member '%s'", box.info->name.c_str(), luaL_tolstring(state, keyIndex, nullptr));
+}
+
+int BoxIndex(lua_State* state) {
+    ObjectBox* box = BindingRegistry::ToBox(state, 1);
+    if (!box->info) return luaL_error(state, "attempt to read '%s' of null", luaL_tolstring(state, 2, nullptr));
+    return ReadMember(state, 1, 2, *box, 0);
+}
+
+// `__index` of a member cache: (cache, key) for a key the cache does not hold yet.
+int CacheMiss(lua_State* state) {
+    const ObjectBox* box = nullptr;
+    if (lua_type(state, 1) == LUA_TTABLE) {
+        lua_rawgetp(state, 1, &kCachedBox);
+        box = BindingRegistry::ToBox(state, -1);
+    }
+    if (!box || !box->info) return luaL_error(state, "attempt to read '%s' of something that is not an object",
+                                              luaL_tolstring(state, 2, nullptr));
+    return ReadMember(state, lua_gettop(state), 2, *box, 1);
+}
+
+// Copies the class's metamethods, all but `__index`, into the table on top of the stack.
+void CopyMetamethods(lua_State* state, const ClassInfo& info) {
+    const int target = lua_absindex(state, -1);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, info.metatableRef);
+    lua_pushnil(state);
+    while (lua_next(state, -2) != 0) {
+        if (lua_type(state, -2) == LUA_TSTRING && std::string_view(lua_tostring(state, -2)) == "__index") {
+            lua_pop(state, 1);
+            continue;
+        }
+        lua_pushvalue(state, -2);
+        lua_insert(state, -2);
+        lua_rawset(state, target);
+    }
+    lua_pop(state, 1);
+}
+
+// Empties the member cache on top of the stack, all but its box.
+void ClearMemberCache(lua_State* state) {
+    const int cache = lua_absindex(state, -1);
+    lua_pushnil(state);
+    while (lua_next(state, cache) != 0) {
+        lua_pop(state, 1);
+        if (lua_touserdata(state, -1) == &kCachedBox && lua_type(state, -1) == LUA_TLIGHTUSERDATA) continue;
+        lua_pushvalue(state, -1);
+        lua_pushnil(state);
+        lua_rawset(state, cache);
+    }
 }
 
 int BoxNewIndex(lua_State* state) {
@@ -105,6 +165,7 @@ BindingRegistry::BindingRegistry(lua_State* state) : state_(state) {
     serial_ = nextSerial++;
     CreateNullValue();
     CreateObjectCache();
+    CreateMemberCaches();
 }
 
 BindingRegistry::~BindingRegistry() = default;
@@ -129,6 +190,57 @@ void BindingRegistry::CreateObjectCache() {
     lua_setfield(state_, -2, "__mode");
     lua_setmetatable(state_, -2);
     objectCacheRef_ = luaL_ref(state_, LUA_REGISTRYINDEX);
+}
+
+void BindingRegistry::CreateMemberCaches() {
+    lua_createtable(state_, 0, 1);
+    lua_pushcfunction(state_, &CacheMiss);
+    lua_setfield(state_, -2, "__index");
+    memberCacheMetatableRef_ = luaL_ref(state_, LUA_REGISTRYINDEX);
+    lua_newtable(state_);
+    lua_createtable(state_, 0, 1);
+    lua_pushliteral(state_, "k");
+    lua_setfield(state_, -2, "__mode");
+    lua_setmetatable(state_, -2);
+    memberCachesRef_ = luaL_ref(state_, LUA_REGISTRYINDEX);
+}
+
+void BindingRegistry::SetObjectMetatable(lua_State* state, const ClassInfo& info) {
+    const int box = lua_absindex(state, -1);
+    lua_createtable(state, 0, 8);
+    CopyMetamethods(state, info);
+    lua_pushliteral(state, "__index");
+    lua_createtable(state, 0, 4);
+    lua_pushvalue(state, box);
+    lua_rawsetp(state, -2, &kCachedBox);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, memberCacheMetatableRef_);
+    lua_setmetatable(state, -2);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, memberCachesRef_);
+    lua_pushvalue(state, -2);
+    lua_pushboolean(state, 1);
+    lua_rawset(state, -3);
+    lua_pop(state, 1);
+    lua_rawset(state, -3);
+    lua_setmetatable(state, box);
+    memberCachesMade_ = true;
+}
+
+void BindingRegistry::ForgetMemberCaches() {
+    if (!memberCachesMade_) return;
+    lua_rawgeti(state_, LUA_REGISTRYINDEX, memberCachesRef_);
+    lua_pushnil(state_);
+    while (lua_next(state_, -2) != 0) {
+        lua_pop(state_, 1);
+        ClearMemberCache(state_);
+        // The class may have gained metamethods too: the box's metatable copies them again.
+        lua_rawgetp(state_, -1, &kCachedBox);
+        if (const ObjectBox* box = ToBox(state_, -1); box && box->info && lua_getmetatable(state_, -1)) {
+            CopyMetamethods(state_, *box->info);
+            lua_pop(state_, 1);
+        }
+        lua_pop(state_, 1);
+    }
+    lua_pop(state_, 1);
 }
 
 ClassInfo& BindingRegistry::AddClass(std::string name, std::type_index type) {
@@ -198,8 +310,12 @@ void BindingRegistry::PushObject(lua_State* state, const ClassInfo& staticInfo, 
     }
     auto* box = static_cast<ObjectBox*>(lua_newuserdata(state, sizeof(ObjectBox)));
     new (box) ObjectBox{ObjectBox::kMagic, info, pointer, object ? object->Id() : eng::ObjectId{}, object != nullptr, false, false, {}};
-    lua_rawgeti(state, LUA_REGISTRYINDEX, info->metatableRef);
-    lua_setmetatable(state, -2);
+    if (object) {
+        SetObjectMetatable(state, *info);
+    } else {
+        lua_rawgeti(state, LUA_REGISTRYINDEX, info->metatableRef);
+        lua_setmetatable(state, -2);
+    }
     if (object) {
         lua_pushvalue(state, -1);
         lua_rawsetp(state, -3, object);
@@ -226,9 +342,11 @@ void* BindingRegistry::PushOwned(lua_State* state, const ClassInfo& info) {
 }
 
 ObjectBox* BindingRegistry::ToBox(lua_State* state, int index) {
-    if (lua_type(state, index) != LUA_TUSERDATA || lua_rawlen(state, index) < sizeof(ObjectBox)) return nullptr;
+    // On every call's path, so two looks at the value rather than three: only a full userdata has both a
+    // length of a box and a block (a light userdata has no length, a string of that length no block).
+    if (lua_rawlen(state, index) < sizeof(ObjectBox)) return nullptr;
     auto* box = static_cast<ObjectBox*>(lua_touserdata(state, index));
-    return box->magic == ObjectBox::kMagic ? box : nullptr;
+    return box && box->magic == ObjectBox::kMagic ? box : nullptr;
 }
 
 bool BindingRegistry::IsAlive(const ObjectBox& box) {

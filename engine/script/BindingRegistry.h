@@ -88,7 +88,10 @@ public:
 
     // Pushes the userdata of an engine object (one per live object, so it works as a table key) or a
     // new box for a plain pointer, as the object's most derived bound class whatever `staticInfo` says.
-    // Null pushes nil.
+    // Null pushes nil. An engine object's box has a metatable of its own (a copy of its class's) whose
+    // `__index` is a table: the bound operations found once are kept there, so that the VM finds them again
+    // without calling into native code; what is not there yet (a property, an unknown name) is looked up in
+    // the class as for every other box.
     // All stack work is on `state`, the thread that runs (a script routine runs on its own coroutine thread).
     void PushObject(lua_State* state, const ClassInfo& staticInfo, void* pointer);
     // Pushes a box for a part of an engine object (valid while the object lives).
@@ -98,6 +101,7 @@ public:
 
     // The box at the index if it holds a live object of the type (or a derived one), converted to it.
     static void* ToPointer(lua_State* state, int index, const ClassInfo& wanted);
+    // The box at the index, or null when the value is not one of ours (any Lua value may be asked about).
     static ObjectBox* ToBox(lua_State* state, int index);
     static bool IsAlive(const ObjectBox& box);
     // Whether the value stands for "no object": nil, the null value, or a destroyed object.
@@ -110,9 +114,17 @@ public:
     };
     std::vector<ListenerRecord>& ListenersOf(const void* event) { return listeners_[event]; }
 
+    // Engine objects carry a metatable of their own whose member lookup is a plain table (see PushObject):
+    // the bound members found there are kept for the next lookup. A class that gains a member or a base
+    // after objects were pushed calls this, so that every lookup is made afresh.
+    void ForgetMemberCaches();
+
 private:
     void CreateNullValue();
     void CreateObjectCache();
+    void CreateMemberCaches();
+    // Gives the engine object's box on top of the stack its own metatable and member cache.
+    void SetObjectMetatable(lua_State* state, const ClassInfo& info);
 
     lua_State* state_;
     std::uint64_t serial_;
@@ -122,6 +134,9 @@ private:
     std::vector<std::unique_ptr<Operation>> operations_;
     std::unordered_map<const void*, std::vector<ListenerRecord>> listeners_;
     int objectCacheRef_ = LUA_NOREF;
+    int memberCacheMetatableRef_ = LUA_NOREF;  // shared by the member caches: misses go to the bound members
+    int memberCachesRef_ = LUA_NOREF;          // weak-keyed set of every member cache, for ForgetMemberCaches
+    bool memberCachesMade_ = false;
 };
 
 // A type name for error texts: "number", "string", "nil", or a bound class name.

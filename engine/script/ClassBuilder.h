@@ -3,8 +3,10 @@
 #include <lua.hpp>
 
 #include <array>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <typeindex>
@@ -117,6 +119,27 @@ int Invoke([[maybe_unused]] lua_State* state, const F& function, std::tuple<P...
     return results;
 }
 
+// An operation's C function with its first overload (F) inlined; see Overload::direct.
+template <class F, class R, class Params>
+int DirectCall(lua_State* state) {
+    const auto& operation = *static_cast<const Operation*>(lua_touserdata(state, lua_upvalueindex(1)));
+    const Overload& first = operation.overloads.front();
+    if (lua_gettop(state) == first.arity) {
+        std::optional<std::string> failure;
+        try {
+            const int results = Invoke<F, R>(state, *static_cast<const F*>(first.callable.get()),
+                                             static_cast<Params*>(nullptr),
+                                             std::make_index_sequence<std::tuple_size_v<Params>>{});
+            if (results >= 0) return results;
+        } catch (const std::exception& error) {
+            // As in the general dispatch: native exceptions become script errors; Lua's own pass through.
+            failure = error.what();
+        }
+        if (failure) RaiseNativeFailure(state, operation, failure->c_str());
+    }
+    return DispatchFrom(state, operation, 1);
+}
+
 // The Lua arguments' types (out parameters are results, not arguments).
 template <class... P>
 std::string Signature([[maybe_unused]] const BindingRegistry& registry, std::tuple<P...>*) {
@@ -151,6 +174,7 @@ Overload MakeOverload(const BindingRegistry& registry, F function) {
         return detail::Invoke<F, Result>(state, *static_cast<const F*>(callable), static_cast<Params*>(nullptr),
                                          std::make_index_sequence<kCount>{});
     };
+    overload.direct = &detail::DirectCall<F, Result, Params>;
     overload.signature = detail::Signature(registry, static_cast<Params*>(nullptr));
     return overload;
 }
@@ -192,6 +216,7 @@ public:
         static_assert(std::is_base_of_v<B, T>, "ClassBuilder::Base: B must be a base class of T");
         info_->base = &ClassOf(state_, typeid(B));
         info_->toBase = [](void* pointer) -> void* { return static_cast<B*>(static_cast<T*>(pointer)); };
+        registry_.ForgetMemberCaches();
         return *this;
     }
 
@@ -218,8 +243,7 @@ public:
     // A metamethod ("__add", "__mul", "__unm", "__len", "__call"...): overloads allowed as for operations.
     template <class F>
     ClassBuilder& Operator(const std::string& name, F function) {
-        Operation& operation = OperationFor(info_->metatableRef, name);
-        operation.overloads.push_back(MakeOverload(registry_, std::move(function)));
+        AddOverload(info_->metatableRef, name, MakeOverload(registry_, std::move(function)));
         return *this;
     }
 
@@ -301,19 +325,6 @@ private:
     template <class... A>
     void BindEventType();
 
-    // The operation stored under name in the table behind ref, created (with its closure) on first use.
-    Operation& OperationFor(int tableRef, const std::string& name) {
-        lua_rawgeti(state_, LUA_REGISTRYINDEX, tableRef);
-        Operation* operation = FindOperationIn(name);
-        if (!operation) {
-            operation = &registry_.AddOperation(info_->name, name);
-            lua_pushstring(state_, name.c_str());
-            PushOperation(state_, *operation);
-            lua_rawset(state_, -3);
-        }
-        lua_pop(state_, 1);
-        return *operation;
-    }
     // The table is on top of the stack.
     Operation* FindOperationIn(const std::string& name) {
         lua_pushstring(state_, name.c_str());
@@ -326,19 +337,24 @@ private:
         lua_pop(state_, 1);
         return operation;
     }
+    // Adds the overload to the operation stored under name in the table behind ref.
     void AddOverload(int tableRef, const std::string& name, Overload overload) {
-        OperationFor(tableRef, name).overloads.push_back(std::move(overload));
+        lua_rawgeti(state_, LUA_REGISTRYINDEX, tableRef);
+        AddOverloadTo(name, std::move(overload));
+        lua_pop(state_, 1);
     }
-    // The table is on top of the stack.
+    // The same for the table on top of the stack: the first overload creates the operation and its closure.
     void AddOverloadTo(const std::string& name, Overload overload) {
-        Operation* operation = FindOperationIn(name);
-        if (!operation) {
-            operation = &registry_.AddOperation(info_->name, name);
-            lua_pushstring(state_, name.c_str());
-            PushOperation(state_, *operation);
-            lua_rawset(state_, -3);
+        if (Operation* operation = FindOperationIn(name)) {
+            operation->overloads.push_back(std::move(overload));
+            return;
         }
-        operation->overloads.push_back(std::move(overload));
+        Operation& operation = registry_.AddOperation(info_->name, name);
+        operation.overloads.push_back(std::move(overload));
+        lua_pushstring(state_, name.c_str());
+        PushOperation(state_, operation);
+        lua_rawset(state_, -3);
+        registry_.ForgetMemberCaches();
     }
     void AddStatic(const char* table, const std::string& name, Overload overload) {
         lua_rawgeti(state_, LUA_REGISTRYINDEX, info_->classTableRef);

@@ -15,6 +15,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/script/BindingRegistry.h"
+#include "engine/script/LuaEnv.h"
 #include "engine/script/ScriptFunction.h"
 
 namespace eng::bind {
@@ -40,7 +41,7 @@ const ClassInfo* FindClassOf(lua_State* state) {
         const ClassInfo* info = nullptr;
     };
     static Cache cache;
-    const BindingRegistry& registry = BindingRegistry::Of(state);
+    const BindingRegistry& registry = LuaEnv::Of(state).Bindings();
     if (cache.serial != registry.Serial() || !cache.info) cache = {registry.Serial(), registry.Find(typeid(T))};
     return cache.info;
 }
@@ -229,6 +230,10 @@ struct Convert<T*> {
             out = nullptr;
             return true;
         }
+        return TryGetObject(state, index, out);
+    }
+    // The same for an argument that must be an object (nil does not fit).
+    [[nodiscard]] static bool TryGetObject(lua_State* state, int index, T*& out) {
         const ClassInfo* info = FindClassOf<Bare>(state);
         out = info ? static_cast<T*>(BindingRegistry::ToPointer(state, index, *info)) : nullptr;
         return out != nullptr;
@@ -248,6 +253,7 @@ struct Convert<T*> {
         BindingRegistry::Of(state).PushObject(state, ClassOf<Bare>(state), const_cast<Bare*>(value));
     }
     static std::string Name(const BindingRegistry& registry) { return ClassName(registry, typeid(Bare)); }
+
 };
 
 // Refs cross as their objects; a ref to a destroyed object crosses as nil.
@@ -379,7 +385,7 @@ struct Param {
     // Reads the argument if it fits (false, leaving `out` as it was, when it does not).
     [[nodiscard]] static bool TryGet(lua_State* state, int index, Stored& out) {
         if constexpr (kByReference) {
-            return !lua_isnil(state, index) && Convert<Bare*>::TryGet(state, index, out);
+            return Convert<Bare*>::TryGetObject(state, index, out);
         } else if constexpr (requires { Convert<Bare>::TryGet(state, index, out); }) {
             return Convert<Bare>::TryGet(state, index, out);
         } else {

@@ -73,12 +73,6 @@ LuaEnv::~LuaEnv() {
     token_->state = nullptr;
 }
 
-LuaEnv& LuaEnv::Of(lua_State* state) {
-    LuaEnv* env = EnvSlot(state);
-    ENG_ASSERT(env, "LuaEnv::Of: the state was not created by LuaEnv");
-    return *env;
-}
-
 void LuaEnv::RestrictChunkLoading() {
     lua_getglobal(state_, "load");
     lua_pushcclosure(state_, &LoadText, 1);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/assert/Assert.h"
 #include "engine/script/BindingRegistry.h"
 #include "engine/script/ScriptError.h"
 #include "engine/script/ScriptFunction.h"
@@ -31,7 +32,13 @@ public:
     LuaEnv(const LuaEnv&) = delete;
     LuaEnv& operator=(const LuaEnv&) = delete;
 
-    static LuaEnv& Of(lua_State* state);
+    // The environment of a state it made (or of one of that state's threads); inline, as every call's
+    // conversions reach the bindings through it.
+    static LuaEnv& Of(lua_State* state) {
+        LuaEnv* env = *static_cast<LuaEnv**>(lua_getextraspace(state));
+        ENG_ASSERT(env, "LuaEnv::Of: the state was not created by LuaEnv");
+        return *env;
+    }
 
     lua_State* State() const { return state_; }
     BindingRegistry& Bindings() { return *bindings_; }

@@ -17,19 +17,13 @@ int Invoke(lua_State* state, const Overload& overload, const Operation& operatio
     } catch (const std::exception& error) {
         // Native exceptions must not cross Lua frames as they are: they become script errors. Lua's own
         // errors are not std::exceptions and pass through untouched.
-        failure = operation.className + "." + operation.name + ": " + error.what();
+        failure = error.what();
     }
-    return luaL_error(state, "%s", failure.c_str());
+    RaiseNativeFailure(state, operation, failure.c_str());
 }
 
 int Dispatch(lua_State* state) {
-    const auto* operation = static_cast<const Operation*>(lua_touserdata(state, lua_upvalueindex(1)));
-    const int count = lua_gettop(state);
-    for (const Overload& overload : operation->overloads) {
-        if (overload.arity >= 0 && overload.arity != count) continue;
-        if (const int results = Invoke(state, overload, *operation); results >= 0) return results;
-    }
-    RefuseCall(state, *operation);
+    return DispatchFrom(state, *static_cast<const Operation*>(lua_touserdata(state, lua_upvalueindex(1))), 0);
 }
 
 std::string DescribeArguments(lua_State* state) {
@@ -44,8 +38,24 @@ std::string DescribeArguments(lua_State* state) {
 }  // namespace
 
 void PushOperation(lua_State* state, Operation& operation) {
+    const lua_CFunction direct = operation.overloads.empty() ? nullptr : operation.overloads.front().direct;
     lua_pushlightuserdata(state, &operation);
-    lua_pushcclosure(state, &Dispatch, 1);
+    lua_pushcclosure(state, direct ? direct : &Dispatch, 1);
+}
+
+int DispatchFrom(lua_State* state, const Operation& operation, std::size_t first) {
+    const int count = lua_gettop(state);
+    for (std::size_t i = first; i < operation.overloads.size(); ++i) {
+        const Overload& overload = operation.overloads[i];
+        if (overload.arity >= 0 && overload.arity != count) continue;
+        if (const int results = Invoke(state, overload, operation); results >= 0) return results;
+    }
+    RefuseCall(state, operation);
+}
+
+void RaiseNativeFailure(lua_State* state, const Operation& operation, const char* what) {
+    luaL_error(state, "%s.%s: %s", operation.className.c_str(), operation.name.c_str(), what);
+    std::terminate();  // luaL_error does not return
 }
 
 void RefuseCall(lua_State* state, const Operation& operation) {

@@ -75,6 +75,21 @@ int RunBody(lua_State* state) {
     return 0;
 }
 
+// The error a failed lua_pcall with CaptureTrace as its handler left on top of the stack.
+ScriptError ReadFailure(lua_State* state) {
+    ScriptError failure;
+    if (lua_istable(state, -1)) {
+        lua_rawgeti(state, -1, 1);
+        lua_rawgeti(state, -2, 2);
+        failure.message = lua_tostring(state, -2) ? lua_tostring(state, -2) : "";
+        failure.stackTrace = lua_tostring(state, -1) ? lua_tostring(state, -1) : "";
+    } else {
+        // Errors inside the message handler itself (out of memory) arrive as they are.
+        failure.message = lua_tostring(state, -1) ? lua_tostring(state, -1) : "error object is not a string";
+    }
+    return failure;
+}
+
 }  // namespace
 
 std::optional<ScriptError> ProtectedRun(lua_State* state, int first, int count, void (*call)(void*, lua_State*),
@@ -87,18 +102,21 @@ std::optional<ScriptError> ProtectedRun(lua_State* state, int first, int count, 
     lua_pushlightuserdata(state, &erased);
     for (int i = 0; i < count; ++i) lua_pushvalue(state, first + i);
     std::optional<ScriptError> failure;
-    if (lua_pcall(state, 1 + count, 0, top + 1) != LUA_OK) {
-        failure.emplace();
-        if (lua_istable(state, -1)) {
-            lua_rawgeti(state, -1, 1);
-            lua_rawgeti(state, -2, 2);
-            failure->message = lua_tostring(state, -2) ? lua_tostring(state, -2) : "";
-            failure->stackTrace = lua_tostring(state, -1) ? lua_tostring(state, -1) : "";
-        } else {
-            // Errors inside the message handler itself (out of memory) arrive as they are.
-            failure->message = lua_tostring(state, -1) ? lua_tostring(state, -1) : "error object is not a string";
-        }
-    }
+    if (lua_pcall(state, 1 + count, 0, top + 1) != LUA_OK) failure = ReadFailure(state);
+    lua_settop(state, top);
+    return failure;
+}
+
+bool BeginProtectedCall(lua_State* state, const ScriptRef& function, int count) {
+    if (!lua_checkstack(state, 2 + count)) return false;
+    lua_pushcfunction(state, &CaptureTrace);
+    function.Push(state);
+    return true;
+}
+
+std::optional<ScriptError> FinishProtectedCall(lua_State* state, int top, int count) {
+    std::optional<ScriptError> failure;
+    if (lua_pcall(state, count, 0, top + 1) != LUA_OK) failure = ReadFailure(state);
     lua_settop(state, top);
     return failure;
 }

@@ -70,6 +70,14 @@ template <class Body>
     return ProtectedRun(state, 0, 0, std::forward<Body>(body));
 }
 
+// A protected call of a script function whose arguments cannot raise an error while they are pushed
+// (numbers and booleans), without the frame of its own that ProtectedRun gives a body: BeginProtectedCall
+// pushes the message handler and the function (false, pushing nothing, when the stack has no room for them
+// and `count` arguments); the caller pushes the arguments; FinishProtectedCall calls with them and restores
+// the stack to `top`, the height before BeginProtectedCall.
+[[nodiscard]] bool BeginProtectedCall(lua_State* state, const ScriptRef& function, int count);
+[[nodiscard]] std::optional<ScriptError> FinishProtectedCall(lua_State* state, int top, int count);
+
 // Hands an error that no caller can take (a failing listener or patch) to the environment's error report.
 void ReportScriptError(lua_State* state, const ScriptError& error);
 

@@ -1,12 +1,14 @@
 #include "src/assetbundles/AssetBundleCache.h"
 
+#include <algorithm>
+
 #include "engine/assets/AssetBundle.h"
 
 namespace thimbra {
 
 namespace {
 
-// Erases by a name view without making a string of it (std::map::erase takes only the key type).
+// Erases by a name view without making a string of it (erase takes only the key type).
 template <class Map>
 void EraseByName(Map& map, std::string_view name) {
     if (auto found = map.find(name); found != map.end()) map.erase(found);
@@ -42,6 +44,7 @@ std::vector<std::string> AssetBundleCache::LoadedBundleNames() const {
     std::vector<std::string> names;
     names.reserve(assetbundlesCaching.size());
     for (const auto& [name, bundle] : assetbundlesCaching) names.push_back(name);
+    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -85,7 +88,7 @@ void AssetBundleCache::SetReferenceCount(const std::string& assetbundleName, int
     if (count > 0) {
         assetbundleRefCount[assetbundleName] = count;
     } else {
-        assetbundleRefCount.erase(assetbundleName);
+        EraseByName(assetbundleRefCount, assetbundleName);
     }
 }
 
@@ -95,7 +98,7 @@ void AssetBundleCache::SetResident(const std::string& assetbundleName, bool resi
     if (resident) {
         assetbundleResident.insert(assetbundleName);
     } else {
-        assetbundleResident.erase(assetbundleName);
+        EraseByName(assetbundleResident, assetbundleName);
     }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "src/base/StringMap.h"
 
 namespace eng {
 class Asset;
@@ -27,7 +27,7 @@ public:
     // Replaces a bundle cached under the same name.
     void AddBundle(const std::string& assetbundleName, std::shared_ptr<eng::AssetBundle> assetbundle);
     void RemoveBundle(std::string_view assetbundleName);
-    // A copy, so a caller may unload bundles while it walks the names.
+    // A copy in name order, so a caller may unload bundles while it walks the names.
     std::vector<std::string> LoadedBundleNames() const;
     // Unloads every cached bundle, keeping the assets made from it alive, and forgets the bundles with their
     // reference counts and resident marks. The asset cache is left alone.
@@ -53,10 +53,10 @@ public:
     bool IsResident(std::string_view assetbundleName) const;
 
 private:
-    std::set<std::string, std::less<>> assetbundleResident;
-    std::map<std::string, std::shared_ptr<eng::AssetBundle>, std::less<>> assetbundlesCaching;
-    std::map<std::string, int, std::less<>> assetbundleRefCount;
-    std::map<std::string, std::shared_ptr<eng::Asset>, std::less<>> assetsCaching;
+    StringSet assetbundleResident;
+    StringMap<std::shared_ptr<eng::AssetBundle>> assetbundlesCaching;
+    StringMap<int> assetbundleRefCount;
+    StringMap<std::shared_ptr<eng::Asset>> assetsCaching;
 };
 
 }  // namespace thimbra

@@ -1,6 +1,7 @@
 #include "src/assetbundles/AssetBundleManager.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/TextAsset.h"
@@ -89,15 +90,17 @@ void AssetBundleManager::ReadPathMapping(const ResourceWebRequester& request) {
 }
 
 void AssetBundleManager::MarkSharedDependenciesResident() {
+    // A bundle is shared when another bundle depends on it: one pass over every bundle's dependencies.
     const std::vector<std::string> names = manifest.GetAllAssetBundleNames();
+    std::unordered_set<std::string> shared;
+    for (const std::string& other : names) {
+        if (other.empty()) continue;
+        for (std::string& dependency : manifest.GetAllDependencies(other)) {
+            if (dependency != other) shared.insert(std::move(dependency));
+        }
+    }
     for (const std::string& candidate : names) {
-        if (candidate.empty()) continue;
-        const bool shared = std::any_of(names.begin(), names.end(), [&](const std::string& other) {
-            if (other.empty() || other == candidate) return false;
-            const std::vector<std::string> dependencies = manifest.GetAllDependencies(other);
-            return std::find(dependencies.begin(), dependencies.end(), candidate) != dependencies.end();
-        });
-        if (shared) SetAssetBundleResident(candidate, true);
+        if (!candidate.empty() && shared.contains(candidate)) SetAssetBundleResident(candidate, true);
     }
 }
 
@@ -226,9 +229,11 @@ BaseAssetAsyncLoader* AssetBundleManager::LoadAssetAsync(std::string_view assetP
     AssetAsyncLoader* loader = AssetAsyncLoader::Get();
     stepper_.Track(loader);
     if (IsAssetLoaded(*assetName)) {
-        loader->Init(*assetName, GetAssetCache(*assetName));
+        std::shared_ptr<eng::Asset> cached = GetAssetCache(*assetName);
+        loader->Init(std::move(*assetName), std::move(cached));
     } else {
-        loader->Init(*assetName, LoadAssetBundleAsync(*bundleName));
+        BaseAssetBundleAsyncLoader* bundleLoader = LoadAssetBundleAsync(*bundleName);
+        loader->Init(std::move(*assetName), bundleLoader);
     }
     return loader;
 }
@@ -239,9 +244,11 @@ BaseAssetBundleAsyncLoader* AssetBundleManager::LoadAssetBundleAsync(const std::
     stepper_.Track(loader);
     std::vector<std::string> dependencies;
     if (manifest.IsLoaded()) {
-        for (const std::string& dependency : manifest.GetAllDependencies(assetbundleName)) {
-            if (dependency.empty() || dependency == assetbundleName) continue;
-            dependencies.push_back(dependency);
+        dependencies = manifest.GetAllDependencies(assetbundleName);
+        std::erase_if(dependencies, [&](const std::string& dependency) {
+            return dependency.empty() || dependency == assetbundleName;
+        });
+        for (const std::string& dependency : dependencies) {
             CreateAssetBundleAsync(dependency);
             IncreaseReferenceCount(dependency);
         }

@@ -108,7 +108,10 @@ std::optional<std::string> AssetBundleUtility::AssetBundlePathToAssetBundleName(
 
 std::string AssetBundleUtility::PackagePathToAssetsPath(std::string_view assetPath) {
     if (auto patched = kPatchPackagePathToAssetsPath.Run<std::string>(assetPath)) return *patched;
-    return PackagePathPrefix + std::string(assetPath);
+    const std::string_view prefix = PackagePathPrefix;
+    std::string path;
+    path.reserve(prefix.size() + assetPath.size());
+    return path.append(prefix).append(assetPath);
 }
 
 bool AssetBundleUtility::IsPackagePath(std::string_view assetPath) {

@@ -1,5 +1,7 @@
 #include "src/assetbundles/AssetsPathMapping.h"
 
+#include <algorithm>
+
 #include "src/assetbundles/AssetBundleConfig.h"
 #include "src/assetbundles/AssetBundleUtility.h"
 #include "src/base/Logger.h"
@@ -13,15 +15,10 @@ const eng::bind::PatchSlot kPatchInitialize("AssetsPathMapping", "Initialize");
 const eng::bind::PatchSlot kPatchMapAssetPath("AssetsPathMapping", "MapAssetPath");
 const eng::bind::PatchSlot kPatchGetAssetBundleName("AssetsPathMapping", "GetAssetBundleName");
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-        if (end == std::string_view::npos) return parts;
-        start = end + 1;
-    }
+// The field of `line` that starts at `start` (up to the next separator or the end of the line).
+std::string_view FieldAt(std::string_view line, std::size_t start) {
+    const std::size_t end = line.find(AssetBundleConfig::CommonMapPattren[0], start);
+    return line.substr(start, end == std::string_view::npos ? end : end - start);
 }
 
 std::string MapAssetName() {
@@ -40,27 +37,38 @@ void AssetsPathMapping::Initialize(std::string_view content) {
         Logger::LogError("ResourceNameMap empty!!");
         return;
     }
-    std::string normalised(content);
-    for (std::size_t at = normalised.find("\r\n"); at != std::string::npos; at = normalised.find("\r\n", at)) {
-        normalised.erase(at, 1);
-    }
-    for (std::string_view line : Split(normalised, '\n')) {
-        if (line.empty()) continue;
-        const std::vector<std::string_view> fields = Split(line, AssetBundleConfig::CommonMapPattren[0]);
-        if (fields.size() < 2) {
-            Logger::LogError("splitArr length < 2 : {0}", line);
-            continue;
+    const auto lines = static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1;
+    pathLookup.reserve(pathLookup.size() + lines);
+    // Lines end at "\n"; a "\r" right before it belongs to the line end ("\r\n" reads as "\n").
+    for (std::size_t start = 0;;) {
+        const std::size_t end = content.find('\n', start);
+        std::string_view line = content.substr(start, end == std::string_view::npos ? end : end - start);
+        if (end == std::string_view::npos) {
+            AddLine(line);
+            return;
         }
-        const std::string bundle(fields[0]);
-        const std::string asset(fields[1]);
-        if (pathLookup.count(asset) != 0) {
-            Logger::LogError("AssetsMap lists an asset twice, the later line is ignored : {0}", line);
-            continue;
-        }
-        pathLookup[asset] = ResourcesMapItem{bundle, asset};
-        assetsLookup[bundle].push_back(asset);
-        assetbundleLookup[asset] = bundle;
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        AddLine(line);
+        start = end + 1;
     }
+}
+
+void AssetsPathMapping::AddLine(std::string_view line) {
+    if (line.empty()) return;
+    const std::size_t separator = line.find(AssetBundleConfig::CommonMapPattren[0]);
+    if (separator == std::string_view::npos) {
+        Logger::LogError("splitArr length < 2 : {0}", line);
+        return;
+    }
+    const std::string_view bundle = line.substr(0, separator);
+    const std::string_view asset = FieldAt(line, separator + 1);
+    if (!pathLookup.emplace(asset, ResourcesMapItem{std::string(bundle), std::string(asset)}).second) {
+        Logger::LogError("AssetsMap lists an asset twice, the later line is ignored : {0}", line);
+        return;
+    }
+    auto entry = assetsLookup.find(bundle);
+    if (entry == assetsLookup.end()) entry = assetsLookup.emplace(bundle, std::vector<std::string>()).first;
+    entry->second.emplace_back(asset);
 }
 
 bool AssetsPathMapping::MapAssetPath(std::string_view assetPath, std::optional<std::string>& assetbundleName,
@@ -85,9 +93,9 @@ const std::vector<std::string>& AssetsPathMapping::GetAllAssetNames(std::string_
 
 std::optional<std::string> AssetsPathMapping::GetAssetBundleName(std::string_view assetName) const {
     if (auto patched = kPatchGetAssetBundleName.Run<std::optional<std::string>>(this, assetName)) return *patched;
-    const auto found = assetbundleLookup.find(assetName);
-    if (found == assetbundleLookup.end()) return std::nullopt;
-    return found->second;
+    const auto found = pathLookup.find(assetName);
+    if (found == pathLookup.end()) return std::nullopt;
+    return found->second.assetbundleName;
 }
 
 }  // namespace thimbra

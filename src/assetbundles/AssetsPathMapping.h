@@ -1,10 +1,11 @@
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "src/base/StringMap.h"
 
 namespace thimbra {
 
@@ -37,9 +38,10 @@ public:
     std::optional<std::string> GetAssetBundleName(std::string_view assetName) const;
 
 private:
-    std::map<std::string, ResourcesMapItem, std::less<>> pathLookup;
-    std::map<std::string, std::vector<std::string>, std::less<>> assetsLookup;
-    std::map<std::string, std::string, std::less<>> assetbundleLookup;
+    void AddLine(std::string_view line);
+
+    StringMap<ResourcesMapItem> pathLookup;
+    StringMap<std::vector<std::string>> assetsLookup;
     std::vector<std::string> emptyList;
 };
 

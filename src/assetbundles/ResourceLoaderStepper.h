@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,7 @@ class ResourceWebRequester;
 
 // The per-frame advance of the resource operations in flight: first the requests of the queue (finished ones
 // leave it and free their slots for the queued ones), then the bundle loaders, then the asset loaders, each
-// list walked from its end so that a finished operation can leave it during the walk. What a finished
+// list walked from its end; the finished loaders leave their list after the walk. What a finished
 // cache-filling request or bundle load means for the caches is the listener's business. Main thread only.
 class ResourceLoaderStepper {
 public:
@@ -54,6 +55,8 @@ private:
     Listener& listener_;
     std::vector<AssetBundleAsyncLoader*> processingAssetBundleAsyncLoader;
     std::vector<AssetAsyncLoader*> processingAssetAsyncLoader;
+    // The places of the loaders a walk found done.
+    std::vector<std::size_t> finished_;
 };
 
 }  // namespace thimbra

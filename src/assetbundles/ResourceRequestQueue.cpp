@@ -17,7 +17,7 @@ ResourceWebRequester* ResourceRequestQueue::Enqueue(const std::string& key, cons
                                                     bool ab, int timeout) {
     ResourceWebRequester* requester = ResourceWebRequester::Get();
     requester->Init(key, url, noCache, ab, timeout);
-    webRequesting[key] = requester;
+    webRequesting.insert_or_assign(key, requester);
     webRequesterQueue.push_back(requester);
     return requester;
 }

@@ -2,10 +2,11 @@
 
 #include <cstddef>
 #include <deque>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "src/base/StringMap.h"
 
 namespace thimbra {
 
@@ -42,7 +43,7 @@ public:
 
 private:
     const int maxInFlight_;
-    std::map<std::string, ResourceWebRequester*, std::less<>> webRequesting;
+    StringMap<ResourceWebRequester*> webRequesting;
     std::deque<ResourceWebRequester*> webRequesterQueue;
     std::vector<ResourceWebRequester*> processingWebRequester;
 };

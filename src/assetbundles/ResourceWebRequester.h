@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,7 +34,9 @@ public:
     int timeout = 0;
 
     void Init(std::string name, std::string requestUrl, bool requestNoCache, bool decodeAsBundle, int timeLimit);
-    // Sends the request; the transfer moves on at the start of every frame.
+    // Sends the request; the transfer moves on at the start of every frame. A local file that can be read whole
+    // is read at once and handed out from the next frame on, when a transfer would have brought it; any other
+    // (a download, a file that cannot be read) goes through the web client, which says what went wrong.
     void Start();
 
     void Update() override;
@@ -44,7 +47,7 @@ public:
     // The response body; nullopt without a request.
     std::optional<std::string_view> text() const;
     std::optional<std::string_view> bytes() const;
-    bool isAssetbundleVaild() const { return request_ != nullptr; }
+    bool isAssetbundleVaild() const { return request_ != nullptr || localBytes_.has_value(); }
     // The decoded bundle of a finished bundle request; null otherwise (also when the file was damaged).
     std::shared_ptr<eng::AssetBundle> assetbundle() const { return bundle_; }
     // Empty without a request or error; else the request's error (an error status gives its status line) or
@@ -54,11 +57,17 @@ public:
 private:
     friend class OperationPool<ResourceWebRequester>;
     explicit ResourceWebRequester(int sequence) : Sequence(sequence) {}
+    bool ReadLocalFile();
+    // The response body so far: empty until done, as a transfer's.
+    std::string_view Body() const;
     void DecodeBundle();
 
     bool pooled_ = false;
     bool isOver = false;
     std::shared_ptr<eng::WebRequest> request_;
+    // A local file read by Start, and the frame it was read in.
+    std::optional<std::string> localBytes_;
+    std::int64_t localReadFrame_ = 0;
     std::shared_ptr<eng::AssetBundle> bundle_;
     std::string decodeError_;
 };

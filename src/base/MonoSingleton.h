@@ -21,7 +21,8 @@ template <class T>
 class MonoSingleton : public eng::Component {
 public:
     static T& Instance() {
-        if (!slot_) slot_ = eng::Engine::Get().FindComponent<T>();
+        if (T* registered = slot_.Get()) return *registered;
+        slot_ = eng::Engine::Get().FindComponent<T>();
         if (!slot_) {
             eng::SceneObject& object = eng::SceneObject::Create(UnqualifiedTypeName(typeid(T)));
             T& created = object.AddComponent<T>();

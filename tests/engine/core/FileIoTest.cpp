@@ -7,6 +7,7 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include "engine/core/AtomicFileWriter.h"
 #include "engine/core/FileIo.h"
@@ -98,6 +99,26 @@ TEST(AtomicFileWriterTest, TheTemporaryFilesOfKilledWritersAreRemovedAndNothingE
                                                                     "a.tmp.abc-ef", ".tmp.abcdef", "a.tmp."));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path() / "battle"), fs::directory_iterator()), 1);
     EXPECT_EQ(RemoveAbandonedTemporaryFiles(folder.Path() / "missing"), 0u);
+}
+
+// Only regular files within the limit are read; every other case is an error naming the path, and none waits.
+TEST(ReadRegularFileTest, ReadsRegularFilesWithinTheLimitAndRefusesEverythingElse) {
+    TempDir folder;
+    const std::string file = folder.Write("bundle.bytes", "twelve bytes");
+    EXPECT_EQ(ReadRegularFile(file, 12, nullptr), "twelve bytes");
+    EXPECT_EQ(ReadRegularFile(folder.Write("empty", ""), 12, nullptr), "");
+
+    std::string error;
+    EXPECT_FALSE(ReadRegularFile(file, 11, &error));
+    EXPECT_EQ(error, "'" + file + "' is larger than the limit of 11 bytes");
+    EXPECT_FALSE(ReadRegularFile(folder.Path(), 100, &error));
+    EXPECT_EQ(error, "'" + folder.Path().string() + "' is not a regular file");
+    const fs::path pipe = folder.Path() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(ReadRegularFile(pipe, 100, &error)) << "a pipe without a writer is refused, not waited on";
+    EXPECT_EQ(error, "'" + pipe.string() + "' is not a regular file");
+    EXPECT_FALSE(ReadRegularFile(folder.Path() / "missing", 100, &error));
+    EXPECT_THAT(error, HasSubstr("missing' cannot be opened: No such file or directory"));
 }
 
 }  // namespace

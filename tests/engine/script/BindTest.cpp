@@ -78,6 +78,12 @@ struct Download : Label, Job {
 };
 struct UnboundDownload : Download {};
 
+// Bound in the test itself, so that members can be added after objects were used.
+struct Beacon : eng::Component {};
+struct BrightBeacon : Beacon {
+    int glow = 3;
+};
+
 class BindTest : public test::WithScriptEnv<test::World> {
 protected:
     BindTest() {
@@ -275,6 +281,37 @@ TEST_F(BindTest, AnObjectCrossesAsItsMostDerivedBoundClass) {
     EXPECT_TRUE(Global<bool>("same"));
     // A class scripts were never told about crosses as the bound class it was returned as.
     EXPECT_EQ(Global<int>("unboundId"), 3);
+}
+
+TEST_F(BindTest, AnEngineObjectSeesMembersBoundAfterItWasUsedAndNothingOfItsLookupTables) {
+    eng::bind::ClassBuilder<Beacon> beacon(env_.Bindings(), "Beacon");
+    beacon.Base<eng::Component>().Method("Level", [](Beacon&) { return 1; });
+    eng::bind::ClassBuilder<BrightBeacon> bright(env_.Bindings(), "BrightBeacon");
+    bright.Base<Beacon>();
+    eng::bind::Convert<BrightBeacon*>::Push(env_.State(), &Spawn("b").AddComponent<BrightBeacon>());
+    lua_setglobal(env_.State(), "b");
+    ASSERT_EQ(Run("before = b:Level(); again = b:Level()"), "");
+    EXPECT_EQ(Global<int>("before"), 1);
+    EXPECT_EQ(Global<int>("again"), 1);
+
+    // An operation of the derived class now hides the base one the object has used; a property and a
+    // metamethod arrive as well.
+    bright.Method("Level", [](BrightBeacon&) { return 2; })
+        .Field("glow", &BrightBeacon::glow)
+        .Operator("__call", [](BrightBeacon& object) { return object.glow * 10; });
+    ASSERT_EQ(Run("after = b:Level(); glow = b.glow; size = b()"), "");
+    EXPECT_EQ(Global<int>("after"), 2);
+    EXPECT_EQ(Global<int>("glow"), 3);
+    EXPECT_EQ(Global<int>("size"), 30);
+
+    // The tables behind the lookup are no members, and reaching them through the metatables gives errors only.
+    EXPECT_NE(Run("x = b.__index").find("BrightBeacon has no member '__index'"), std::string::npos);
+    EXPECT_NE(Run("x = b.__gc").find("BrightBeacon has no member '__gc'"), std::string::npos);
+    const std::string hacked = Run("getmetatable(getmetatable(b).__index).__index(5, 'Level')");
+    EXPECT_NE(hacked.find("not an object"), std::string::npos) << hacked;
+    // A long string is no object either (it has the length of a box but no block).
+    const std::string refused = Run("b.Level(string.rep('x', 100))");
+    EXPECT_NE(refused.find("no parameter list takes (string)"), std::string::npos) << refused;
 }
 
 TEST_F(BindTest, TextChunksOnly) {

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/TextAsset.h"
@@ -123,6 +126,62 @@ TEST_F(ResourceWebRequesterTest, BundleRequestsDecodeLocalFilesAndNameDamagedOne
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_NE(Errors()[0].find("damaged.assetbundle"), std::string::npos) << Errors()[0];
     requester->Dispose();
+}
+
+// A file:// URL of the path with every byte but "/" percent-encoded.
+std::string EveryByteEncoded(const std::string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const unsigned char c : path) {
+        if (c == '/') {
+            url += '/';
+            continue;
+        }
+        url += '%';
+        url += kHex[c >> 4];
+        url += kHex[c & 15];
+    }
+    return url;
+}
+
+// A local file is read when the request starts but, like a transfer, is there only from the next frame on;
+// one the web client must read (a percent-encoded file:// URL) keeps the same rhythm, and so do failures,
+// whose errors stay the web client's.
+TEST_F(ResourceWebRequesterTest, LocalFilesArriveOnTheNextFrameAsTransfersDo) {
+    const std::string path = dir.Write("notes/hello.txt", "\xEF\xBB\xBFhello");
+    for (const std::string& url : {path, "file://" + path, EveryByteEncoded(path)}) {
+        ResourceWebRequester* requester = Request(url);
+        requester->Update();
+        EXPECT_FALSE(requester->IsDone()) << url;
+        EXPECT_TRUE(requester->isAssetbundleVaild()) << url;
+        EXPECT_EQ(requester->text(), std::optional<std::string_view>("")) << url;
+        EXPECT_EQ(requester->Progress(), 0.0f) << url;
+        StepFrames(1);
+        requester->Update();
+        ASSERT_TRUE(requester->IsDone()) << url;
+        EXPECT_EQ(requester->text(), std::optional<std::string_view>("hello")) << url;
+        EXPECT_EQ(requester->bytes()->size(), 8u) << url;
+        EXPECT_EQ(requester->error(), "") << url;
+        requester->Dispose();
+    }
+
+    const std::string missing = dir.File("missing.txt");
+    const std::string folder = dir.File("notes");
+    // What cannot be read whole goes to the web client, whose transfers finish on its own thread.
+    for (const std::string& url : {missing, folder}) {
+        ResourceWebRequester* requester = Request(url);
+        requester->Update();
+        EXPECT_FALSE(requester->IsDone()) << url;
+        ASSERT_TRUE(StepUntil([&] {
+            requester->Update();
+            return requester->IsDone();
+        })) << url;
+        EXPECT_NE(requester->error(), "") << url;
+        requester->Dispose();
+    }
+    ASSERT_EQ(Errors().size(), 2u);
+    EXPECT_NE(Errors()[0].find("missing.txt"), std::string::npos) << Errors()[0];
+    EXPECT_NE(Errors()[1].find("Not a regular file"), std::string::npos) << Errors()[1];
 }
 
 TEST_F(ResourceWebRequesterTest, PooledObjectsKeepTheirSequence) {
