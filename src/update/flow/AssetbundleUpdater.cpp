@@ -1,7 +1,10 @@
 #include "src/update/flow/AssetbundleUpdater.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "engine/assets/AssetBundle.h"
@@ -111,6 +114,20 @@ std::map<std::string, int> AssetbundleUpdater::ParseSizeTable(const std::string&
     return sizes;
 }
 
+int AssetbundleUpdater::DownloadSize(const std::map<std::string, int>& sizes, const std::vector<std::string>& names) {
+    std::int64_t total = 0;
+    for (const std::string& name : names) {
+        const auto size = sizes.find(name);
+        if (size == sizes.end()) {
+            Logger::LogError("no assetbundle size info : {0}", name);
+            continue;
+        }
+        // A bundle takes no less than nothing to download; the sum stops at the largest int.
+        total = std::min<std::int64_t>(total + std::max(size->second, 0), std::numeric_limits<int>::max());
+    }
+    return static_cast<int>(total);
+}
+
 bool AssetbundleUpdater::MayTakeResourceUpdates(const std::string& clientAppVersion,
                                                 const std::string& needAppVersion) {
     return clientAppVersion == needAppVersion || BuildUtils::CheckIsNewVersion(needAppVersion, clientAppVersion);
@@ -209,15 +226,7 @@ eng::Routine AssetbundleUpdater::UpdateResources() {
     }
     std::map<std::string, int> sizes;
     co_await DownloadSizeTable(sizes);
-    downloadSize_ = 0;
-    for (const std::string& name : needDownloadList_) {
-        const auto size = sizes.find(name);
-        if (size == sizes.end()) {
-            Logger::LogError("no assetbundle size info : {0}", name);
-            continue;
-        }
-        downloadSize_ += size->second;
-    }
+    downloadSize_ = DownloadSize(sizes, needDownloadList_);
     UINoticeTip::Instance().ShowOneButtonTip(
         "更新提示", FormatText("本次更新需要消耗{0}流量！", KBSizeToString(downloadSize_)), "确定", nullptr);
     co_await UINoticeTip::WaitForResponse();
