@@ -25,6 +25,11 @@ elseif(THIMBRA_SANITIZE STREQUAL "undefined")
 elseif(NOT THIMBRA_SANITIZE STREQUAL "")
   message(FATAL_ERROR "THIMBRA_SANITIZE must be empty, address, thread or undefined (got '${THIMBRA_SANITIZE}')")
 endif()
+# Through the sanitizers' instrumentation GCC's flow analysis takes values inside the standard library
+# (std::regex, std::function) for maybe uninitialised; the plain build keeps the warning.
+if(NOT THIMBRA_SANITIZE STREQUAL "" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-maybe-uninitialized)
+endif()
 
 # The fuzz build instruments everything a target links: coverage for libFuzzer, address and undefined-behaviour
 # checks. Only the fuzz targets add libFuzzer's own main (fuzz/CMakeLists.txt). Clang 14 cannot emit the
