@@ -43,12 +43,15 @@ inline bool RunVersions(std::string_view input) {
     eng::fuzz::Require(VersionFiles::CleanServerResVersion(server) == server);
 
     const std::string_view versions[] = {parts[0], parts[1], server};
-    auto newer = [&](int from, int to) { return BuildUtils::CheckIsNewVersion(versions[from], versions[to]); };
+    bool newer[3][3];
+    for (int from = 0; from < 3; ++from) {
+        for (int to = 0; to < 3; ++to) newer[from][to] = BuildUtils::CheckIsNewVersion(versions[from], versions[to]);
+    }
     for (int a = 0; a < 3; ++a) {
-        eng::fuzz::Require(!newer(a, a));
+        eng::fuzz::Require(!newer[a][a]);
         for (int b = 0; b < 3; ++b) {
-            eng::fuzz::Require(!(newer(a, b) && newer(b, a)));
-            for (int c = 0; c < 3; ++c) eng::fuzz::Require(!(newer(a, b) && newer(b, c)) || newer(a, c));
+            eng::fuzz::Require(!(newer[a][b] && newer[b][a]));
+            for (int c = 0; c < 3; ++c) eng::fuzz::Require(!(newer[a][b] && newer[b][c]) || newer[a][c]);
         }
     }
     const bool threeParts = std::all_of(std::begin(versions), std::end(versions), [](std::string_view version) {
