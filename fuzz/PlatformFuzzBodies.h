@@ -23,8 +23,7 @@
 
 namespace thimbra::fuzz {
 
-// A fresh engine with a Java side whose activity takes the channel's calls, and the channel manager started
-// for the test channel (so its listener waits below "Boot").
+// A fresh engine with a Java side whose activity takes the channel's calls, and a fresh channel manager.
 class PlatformFuzzWorld {
 public:
     PlatformFuzzWorld() {
