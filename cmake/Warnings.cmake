@@ -13,14 +13,38 @@ if(THIMBRA_WARNINGS_AS_ERRORS)
   add_compile_options(-Werror)
 endif()
 
+# Sanitizer builds (scripts/sanitize). The undefined-behaviour build stops at the first report, so that a finding
+# fails its test instead of scrolling past in the output.
+if(THIMBRA_FUZZ AND NOT THIMBRA_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "THIMBRA_FUZZ brings its own sanitizers: leave THIMBRA_SANITIZE empty")
+endif()
 if(THIMBRA_SANITIZE STREQUAL "address")
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address)
 elseif(THIMBRA_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
+elseif(THIMBRA_SANITIZE STREQUAL "undefined")
+  # float-cast-overflow is not part of GCC's "undefined" set, and a float out of an int's range is a real fault.
+  add_compile_options(-fsanitize=undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=undefined,float-cast-overflow)
 elseif(NOT THIMBRA_SANITIZE STREQUAL "")
-  message(FATAL_ERROR "THIMBRA_SANITIZE must be empty, address or thread (got '${THIMBRA_SANITIZE}')")
+  message(FATAL_ERROR "THIMBRA_SANITIZE must be empty, address, thread or undefined (got '${THIMBRA_SANITIZE}')")
+endif()
+# Through the sanitizers' instrumentation GCC's flow analysis takes values inside the standard library
+# (std::regex, std::function) for maybe uninitialised; the plain build keeps the warning.
+if(NOT THIMBRA_SANITIZE STREQUAL "" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-maybe-uninitialized)
+endif()
+
+# The fuzz build instruments everything a target links: coverage for libFuzzer, address and undefined-behaviour
+# checks. Only the fuzz targets add libFuzzer's own main (fuzz/CMakeLists.txt). Clang 14 cannot emit the
+# function-type check's prologue data beside coverage in coroutines ("Cannot represent a difference across
+# sections"), so that one check is left out.
+if(THIMBRA_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
 endif()
 
 # Library targets of the project: one per engine folder and per game subsystem, with explicit sources.

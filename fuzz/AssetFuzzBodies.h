@@ -4,6 +4,7 @@
 
 #include "engine/assets/BundleReader.h"
 #include "engine/assets/ManifestCatalogue.h"
+#include "engine/assets/TextureAsset.h"
 
 #include <cstdlib>
 #include <string>
@@ -35,6 +36,19 @@ inline bool RunManifestCatalogue(std::string_view text) {
     const std::string json = catalogue->Serialize();
     const std::optional<ManifestCatalogue> again = ManifestCatalogue::Parse(json, nullptr);
     if (!again || again->Serialize() != json) std::abort();
+    return true;
+}
+
+// Decodes `bytes` as a texture (a PNG file). True when it decoded. Aborts (a finding) when the check before
+// decoding disagrees with the decoder about the image's size, or the pixels are not width x height x 4 bytes.
+inline bool RunTexture(std::string_view bytes) {
+    std::string error;
+    int checkedWidth = 0, checkedHeight = 0;
+    const bool checked = TextureAsset::Check(bytes, &checkedWidth, &checkedHeight, &error);
+    const std::shared_ptr<TextureAsset> texture = TextureAsset::Decode("fuzz.png", bytes, &error);
+    if (!texture) return false;
+    if (!checked || texture->Width() != checkedWidth || texture->Height() != checkedHeight) std::abort();
+    if (texture->Pixels().size() != std::size_t(texture->Width()) * std::size_t(texture->Height()) * 4) std::abort();
     return true;
 }
 

@@ -6,17 +6,19 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/FuzzInput.h"
 #include "src/assetbundles/AssetsPathMapping.h"
 #include "src/base/Logger.h"
 
 namespace thimbra::fuzz {
 
-// Parses the text as "AssetsMap.bytes" and checks that the lookups agree with each other: every asset the map
-// knows is listed by the bundle it maps to. False when they disagree.
+// Parses the text as "AssetsMap.bytes". True when every line was read without an error. Aborts (a finding) when
+// the lookups disagree with each other: every asset the map knows must be listed by the bundle it maps to.
 inline bool RunAssetsPathMap(std::string_view text) {
     Logger::ResetState();
     AssetsPathMapping map;
     map.Initialize(text);
+    const bool everyLineRead = Logger::ErrorList().empty();
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
@@ -27,17 +29,17 @@ inline bool RunAssetsPathMap(std::string_view text) {
             if (!asset.empty() && asset.back() == '\r') asset.pop_back();
             std::optional<std::string> bundle, name;
             if (map.MapAssetPath(asset, bundle, name)) {
-                if (!bundle || name != asset) return false;
+                eng::fuzz::Require(bundle && name == asset);
                 const auto& listed = map.GetAllAssetNames(*bundle);
-                if (std::find(listed.begin(), listed.end(), asset) == listed.end()) return false;
-                if (map.GetAssetBundleName(asset) != bundle) return false;
-            } else if (bundle || name || map.GetAssetBundleName(asset)) {
-                return false;
+                eng::fuzz::Require(std::find(listed.begin(), listed.end(), asset) != listed.end());
+                eng::fuzz::Require(map.GetAssetBundleName(asset) == bundle);
+            } else {
+                eng::fuzz::Require(!bundle && !name && !map.GetAssetBundleName(asset));
             }
         }
         start = end + 1;
     }
-    return true;
+    return everyLineRead;
 }
 
 }  // namespace thimbra::fuzz

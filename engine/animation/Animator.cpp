@@ -14,6 +14,8 @@ namespace {
 // Bounds the events one step can fire when a tiny clip meets a long frame (a 0.01 s clip over a 1/3 s frame
 // is 33 passes); passes beyond it are skipped.
 constexpr int kMaxPassesPerStep = 64;
+// Passes are counted up to here, well inside an int's range.
+constexpr float kLastCountedPass = 1 << 30;
 
 const std::string& NoStateName() {
     static const std::string none;
@@ -236,8 +238,10 @@ void Animator::FireEvents(float from, float to) {
     const AnimatorState& state = CurrentState();
     if (state.events.empty()) return;
     const std::uint64_t serial = stateSerial_;
-    const int firstPass = state.loop ? std::max(0, int(std::floor(from))) : 0;
-    const int lastPass = state.loop ? std::min(int(std::floor(to)), firstPass + kMaxPassesPerStep - 1) : 0;
+    // Bounded while still floats: the time of a state whose rate passed float's range is infinite, and no int
+    // holds that.
+    const int firstPass = state.loop ? int(std::clamp(std::floor(from), 0.0f, kLastCountedPass)) : 0;
+    const int lastPass = state.loop ? int(std::min(std::floor(to), float(firstPass + kMaxPassesPerStep - 1))) : 0;
     for (int pass = firstPass; pass <= lastPass; ++pass) {
         for (const AnimationEvent& event : state.events) {
             const float at = float(pass) + event.time;

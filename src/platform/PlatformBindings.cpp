@@ -172,10 +172,13 @@ void BindDataRangersSdk(eng::bind::BindingRegistry& registry) {
     using AdEvent = void (*)(const std::string&, const std::string&, const std::string&, const StringTable*);
     for (const auto& [name, event] : {std::pair<const char*, AdEvent>{"AdButtonClick", &DataRangersSDK::AdButtonClick},
                                       std::pair<const char*, AdEvent>{"AdShow", &DataRangersSDK::AdShow}}) {
-        sdk.StaticFunction(name, [event](const std::string& type, const std::string& positionType,
-                                         const std::string& position) { event(type, positionType, position, nullptr); })
-            .StaticFunction(name, [event](const std::string& type, const std::string& positionType,
-                                          const std::string& position, const OptionalTable& params) {
+        // Init-captures: clang 14 cannot capture a structured binding by name.
+        sdk.StaticFunction(name, [event = event](const std::string& type, const std::string& positionType,
+                                                 const std::string& position) {
+               event(type, positionType, position, nullptr);
+           })
+            .StaticFunction(name, [event = event](const std::string& type, const std::string& positionType,
+                                                  const std::string& position, const OptionalTable& params) {
                 event(type, positionType, position, EntriesOf(params));
             });
     }

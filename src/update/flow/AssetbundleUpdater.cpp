@@ -1,6 +1,9 @@
 #include "src/update/flow/AssetbundleUpdater.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 #include "engine/assets/AssetBundle.h"
@@ -97,6 +100,20 @@ std::map<std::string, int> AssetbundleUpdater::ParseSizeTable(const std::string&
         sizes[line.substr(0, comma)] = size.value_or(0);
     }
     return sizes;
+}
+
+int AssetbundleUpdater::DownloadSize(const std::map<std::string, int>& sizes, const std::vector<std::string>& names) {
+    std::int64_t total = 0;
+    for (const std::string& name : names) {
+        const auto size = sizes.find(name);
+        if (size == sizes.end()) {
+            Logger::LogError("no assetbundle size info : {0}", name);
+            continue;
+        }
+        // A bundle takes no less than nothing to download; the sum stops at the largest int.
+        total = std::min<std::int64_t>(total + std::max(size->second, 0), std::numeric_limits<int>::max());
+    }
+    return static_cast<int>(total);
 }
 
 bool AssetbundleUpdater::MayTakeResourceUpdates(const std::string& clientAppVersion,
@@ -283,7 +300,7 @@ void AssetbundleUpdater::ListChangedBundles() {
 eng::Routine AssetbundleUpdater::MeasureDownload() {
     std::map<std::string, int> sizes;
     co_await DownloadSizeTable(sizes);
-    SumDownloadSize(sizes);
+    downloadSize_ = DownloadSize(sizes, needDownloadList_);
 }
 
 // Without the size table the player cannot be told the size, so it is asked for until it comes.
@@ -304,17 +321,6 @@ eng::Routine AssetbundleUpdater::DownloadSizeTable(std::map<std::string, int>& s
     }
 }
 
-void AssetbundleUpdater::SumDownloadSize(const std::map<std::string, int>& sizes) {
-    downloadSize_ = 0;
-    for (const std::string& name : needDownloadList_) {
-        const auto size = sizes.find(name);
-        if (size == sizes.end()) {
-            Logger::LogError("no assetbundle size info : {0}", name);
-            continue;
-        }
-        downloadSize_ += size->second;
-    }
-}
 
 eng::Routine AssetbundleUpdater::DownloadBundles() {
     SetStatus("更新中...");

@@ -67,6 +67,10 @@ public:
     static std::string KBSizeToString(int kbSize);
     // The size table: bundle name -> kilobytes. Bad lines are logged and skipped (a bad size counts 0).
     static std::map<std::string, int> ParseSizeTable(const std::string& text);
+    // The kilobytes to download for the bundles named: their sizes in the table added up (a bundle the table
+    // lacks is logged and counts 0). The table is outside input: a negative size counts 0, and the total stops
+    // at the largest int.
+    static int DownloadSize(const std::map<std::string, int>& sizes, const std::vector<std::string>& names);
     // Whether an application of `clientAppVersion` may take resource updates from a server that requires
     // `needAppVersion`: the same text, or a strictly newer version.
     static bool MayTakeResourceUpdates(const std::string& clientAppVersion, const std::string& needAppVersion);
@@ -124,7 +128,6 @@ private:
     void ListChangedBundles();
     eng::Routine MeasureDownload();
     eng::Routine DownloadSizeTable(std::map<std::string, int>& sizes);
-    void SumDownloadSize(const std::map<std::string, int>& sizes);
     eng::Routine DownloadBundles();
     eng::Routine RunDownloadPass();
     void StartDownloadPass();

@@ -274,6 +274,16 @@ TEST_F(AnimatorTest, AFrameThatJumpsOverEventsStillFiresEachPass) {
     EXPECT_EQ(Count("scale 2.000000"), 3);
 }
 
+// A controller's rate (speed / length) can pass float's range: the state's time becomes infinite in one step.
+// The passes one step fires stay bounded instead of coming from an infinite number made an int.
+TEST_F(AnimatorTest, ARateBeyondFloatRangeFiresTheBoundedNumberOfPasses) {
+    object_.AddComponent<Receiver>();
+    MakeAnimator(R"({"states": [{"name": "Blur", "length": 1e-30, "speed": 1e30,
+                                 "events": [{"time": 0.5, "function": "AnimScale", "float": 2}]}]})");
+    StepFrames(1, 0.02f);
+    EXPECT_EQ(Count("scale 2.000000"), 64);
+}
+
 TEST_F(AnimatorTest, AnEventOfANonLoopingClipFiresOnce) {
     object_.AddComponent<Receiver>();
     MakeAnimator(R"({"states": [{"name": "Die", "length": 1, "loop": false, "events": [{"time": 0.75, "function": "AnimRoar", "int": 1}]}]})");

@@ -9,6 +9,7 @@
 #include "src/base/CommonTool.h"
 #include "src/base/FindChildTool.h"
 #include "src/base/GameObjectTool.h"
+#include "src/base/InvariantInteger.h"
 #include "src/base/MathUtil.h"
 #include "src/base/MonoSingleton.h"
 #include "src/base/MultiKeyDictionary.h"
@@ -141,6 +142,17 @@ TEST_F(BuiltinTemplateTest, InstantiatedTemplatesSurviveSceneChanges) {
     EXPECT_TRUE(viewer->GetScene().IsPersistent());
     EXPECT_EQ(GameObjectTool::Instantiate("ui/missing"), nullptr);
     EXPECT_EQ(GameObjectTool::Instantiate("../outside"), nullptr);
+}
+
+// Versions, sizes, channel numbers and the Java side's result codes are read this way from outside texts.
+TEST(InvariantIntegerTest, OneOptionalSignDigitsAndSurroundingWhiteSpace) {
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"42", 42},         {" -7\r\n", -7},   {"+5", 5},           {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},      {"2147483648", std::nullopt}, {"", std::nullopt},
+        {" ", std::nullopt}, {"+", std::nullopt}, {"+-5", std::nullopt}, {"-+5", std::nullopt},
+        {"--5", std::nullopt}, {"5 5", std::nullopt}, {"0x10", std::nullopt}, {"1e3", std::nullopt},
+    };
+    for (const auto& [text, value] : cases) EXPECT_EQ(ParseInvariantInteger(text), value) << text;
 }
 
 TEST(ColorUtilTest, ToColorReadsAlphaFirst) {

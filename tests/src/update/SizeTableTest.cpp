@@ -26,5 +26,24 @@ TEST(SizeTableTest, ReadsNameAndKilobytesAndLogsBadLines) {
     Logger::ResetState();
 }
 
+// The table comes from the content server: sizes it claims must not wrap the total around to a negative
+// figure, nor take it below nothing.
+TEST(SizeTableTest, TheDownloadSizeAddsTheNeededBundlesAndStaysWithinRange) {
+    Logger::ResetState();
+    const std::map<std::string, int> sizes = {{"a", 500}, {"b", 700}, {"big", 2147483647}, {"huge", 2147483647},
+                                              {"negative", -2147483647 - 1}};
+    const std::pair<std::vector<std::string>, int> cases[] = {
+        {{"a", "b"}, 1200},
+        {{"a", "missing", "b"}, 1200},
+        {{"big", "huge", "a"}, 2147483647},
+        {{"negative", "a"}, 500},
+        {{"a", "negative"}, 500},
+        {{}, 0},
+    };
+    for (const auto& [names, total] : cases) EXPECT_EQ(AssetbundleUpdater::DownloadSize(sizes, names), total);
+    EXPECT_EQ(Logger::ErrorList(), std::vector<std::string>{"no assetbundle size info : missing"});
+    Logger::ResetState();
+}
+
 }  // namespace
 }  // namespace thimbra
