@@ -16,6 +16,8 @@
 #include "src/assetbundles/AssetBundleUtility.h"
 #include "src/base/BuildUtils.h"
 #include "src/battle/bullets/BattleDebugRecorder.h"
+#include "src/battle/npcs/NpcDebugDrawing.h"
+#include "src/battle/room/RoomDebugDrawing.h"
 #include "src/launch/GameLaunch.h"
 #include "src/base/GameUtility.h"
 #include "src/net/LoggerHelper.h"
@@ -61,6 +63,8 @@ bool StartSnapshots(const ScriptRunOptions& options, eng::Engine& engine, Battle
         return false;
     }
     recorder = &engine.AddSystem<BattleDebugRecorder>(engine);
+    recorder->AddDrawer(DrawRoomObjects);
+    recorder->AddDrawer(DrawNpcs);
     return true;
 }
 
