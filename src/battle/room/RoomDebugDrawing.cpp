@@ -20,10 +20,10 @@ namespace {
 
 const eng::Color kTrapColour{1, 0.55f, 0.1f, 1};
 const eng::Color kDoorColour{0.2f, 0.9f, 1, 1};
-const eng::Color kDoorReportedColour{1, 1, 1, 1};
+const eng::Color kDoorReportedColour{1, 0.3f, 1, 1};
 const eng::Color kTriggerColour{0.7f, 0.4f, 1, 1};
 const eng::Color kDropColour{1, 0.85f, 0.1f, 1};
-const eng::Color kAimLineColour{1, 0.4f, 0.4f, 1};
+const eng::Color kAimLineColour{1, 1, 1, 1};
 // A door that reported the player this recently is drawn in its reported colour.
 constexpr float kDoorReportedShowTime = 0.6f;
 
