@@ -38,6 +38,18 @@ public:
         Compact();
     }
 
+    // Takes over copies of other's listeners in place of this event's own (none when other has none). Safe
+    // during a raise of either event: the listeners taken over are first called by the next raise.
+    void ReplaceListeners(const Event& other) {
+        if (&other == this) return;
+        std::vector<std::shared_ptr<Listener>> taken;
+        for (const auto& entry : other.entries_) {
+            if (!entry.removed) taken.push_back(entry.listener);
+        }
+        RemoveAllListeners();
+        for (auto& listener : taken) entries_.push_back({nextId_++, std::move(listener), false});
+    }
+
     void Invoke(Args... args) {
         ++raising_;
         const std::size_t count = entries_.size();

@@ -31,7 +31,7 @@ using eng::bind::ClassBuilder;
 void BindTriggers(eng::bind::BindingRegistry& registry) {
     ClassBuilder<TrapScript>(registry, "TrapScript")
         .Base<eng::Component>()
-        .Event("onCollideMaster", &TrapScript::onCollideMaster)
+        .ReplaceableEvent("onCollideMaster", &TrapScript::onCollideMaster)
         .Method("Init", &TrapScript::Init)
         .Method("ResizeSphere", &TrapScript::ResizeSphere)
         .Method("ResizeCube", &TrapScript::ResizeCube)
@@ -39,8 +39,8 @@ void BindTriggers(eng::bind::BindingRegistry& registry) {
         .Property("Interval", &TrapScript::Interval);
     ClassBuilder<DoorScript>(registry, "DoorScript")
         .Base<eng::Component>()
-        .Event("onTrigger", &DoorScript::onTrigger)
-        .Event("onTriggerExit", &DoorScript::onTriggerExit)
+        .ReplaceableEvent("onTrigger", &DoorScript::onTrigger)
+        .ReplaceableEvent("onTriggerExit", &DoorScript::onTriggerExit)
         .Method("Init", &DoorScript::Init)
         .Method("OnTriggerStay", &DoorScript::OnTriggerStay)
         .Constant("TriggerInterval", DoorScript::TriggerInterval);
@@ -53,8 +53,8 @@ void BindTriggers(eng::bind::BindingRegistry& registry) {
         .Field("clearEffect", &DoorConfigScript::clearEffect);
     ClassBuilder<CollideScript>(registry, "CollideScript")
         .Base<eng::Component>()
-        .Event("onCollideMaster", &CollideScript::onCollideMaster)
-        .Event("onCollideMasterExit", &CollideScript::onCollideMasterExit)
+        .ReplaceableEvent("onCollideMaster", &CollideScript::onCollideMaster)
+        .ReplaceableEvent("onCollideMasterExit", &CollideScript::onCollideMasterExit)
         .Method("OnTriggerEnter", &CollideScript::OnTriggerEnter)
         .Method("OnTriggerExit", &CollideScript::OnTriggerExit);
     ClassBuilder<RoomScript>(registry, "RoomScript")

@@ -93,6 +93,26 @@ TEST_F(BattleObjectBindingsTest, PatchesReplaceTheSceneRootTheTrapAndTheDropMove
     EXPECT_EQ(Global<int>("ends"), 1) << "the patched step ended the throw at once";
 }
 
+TEST_F(BattleObjectBindingsTest, ATrapsAndADoorsEventsCanBeReplacedByScripts) {
+    AddMaster({0, 0, 0});
+    ASSERT_EQ(Run("local trapObject = SceneObject.New('trap')\n"
+                  "trapObject:AddComponent('BoxCollider').isTrigger = true\n"
+                  "trap = trapObject:AddComponent('TrapScript')\n"
+                  "trap:Init(5)\n"
+                  "old = 0; new = 0\n"
+                  "trap.onCollideMaster:AddListener(function() old = old + 1 end)\n"
+                  "local doorObject = SceneObject.New('door')\n"
+                  "doorObject:AddComponent('BoxCollider')\n"
+                  "door = doorObject:AddComponent('DoorScript')\n"
+                  "door.onTrigger:AddListener(function() new = new + 1 end)\n"
+                  "trap.onCollideMaster = door.onTrigger\n"
+                  "door.onTrigger = nil"),
+              "");
+    StepUntil(5.1f);
+    EXPECT_EQ(Global<int>("old"), 0) << "replaced";
+    EXPECT_EQ(Global<int>("new"), 1) << "the trap raised the listener it took over";
+}
+
 TEST_F(BattleObjectBindingsTest, AGuardiansHitReachesTheScriptWithTheObjectAndTheContact) {
     AddMonster({2, 0, 0}, 4);
     ASSERT_EQ(Run("local holder = SceneObject.New('holder')\n"
