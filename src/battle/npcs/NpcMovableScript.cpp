@@ -54,10 +54,9 @@ void NpcMovableScript::WalkThroughDoor() {
     const eng::Vector3 position = transform.Position();
     const eng::Vector3 beyond = target_ + (target_ - position).Normalized() * kBeyondDoor;
     const float time = speed > 0 ? eng::Distance(beyond, position) / speed : 0;
-    look_ = eng::Tweens::LookAt(transform, beyond, time);
-    walk_ = eng::Tweens::Move(transform, beyond, time);
+    eng::Tweens::LookAt(transform, beyond, time);
     const eng::Ref<NpcMovableScript> self(this);
-    walk_.OnComplete([self] {
+    eng::Tweens::Move(transform, beyond, time).OnComplete([self] {
         if (NpcMovableScript* npc = self.Get()) npc->onEnterDoor.Invoke();
     });
 }

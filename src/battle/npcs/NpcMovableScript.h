@@ -4,7 +4,6 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
-#include "engine/tween/Tween.h"
 
 namespace eng {
 class Animator;
@@ -47,8 +46,6 @@ private:
     eng::Vector3 target_;
     bool inDoor_ = false;
     bool inMove_ = false;
-    eng::Tween look_;
-    eng::Tween walk_;
 };
 
 }  // namespace thimbra
