@@ -10,6 +10,8 @@
 #include "src/battle/room/CollideScript.h"
 #include "src/battle/room/DoorConfigScript.h"
 #include "src/battle/room/DoorScript.h"
+#include "src/battle/room/DropItemScript.h"
+#include "src/battle/room/RoomDebugDrawing.h"
 #include "src/battle/room/RoomScript.h"
 #include "src/battle/room/TrapScript.h"
 #include "tests/src/battle/room/RoomFixture.h"
@@ -207,6 +209,26 @@ TEST_F(RoomTriggersTest, RestartHidesTheAimLineForItsDelay) {
     EXPECT_EQ(line.PositionCount(), 0u);
     StepUntil(0.75f);
     EXPECT_EQ(line.PositionCount(), 2u);
+}
+
+// Each kind has its own colour, so a picture tells a trap from a door from a drop.
+TEST_F(RoomTriggersTest, TheDebugViewDrawsTrapsDoorsDropsAndAimLines) {
+    AddTrap({0, 0, 0});
+    AddDoor({0, 0, 10}, true);
+    AddDoor({0, 0, -10}, false);  // switched off: not drawn
+    Spawn("coin").AddComponent<DropItemScript>().GetTransform().SetPosition({3, 0, 3});
+    PawnScript& pawn = AddAimingPawn();
+    pawn.Owner().AddComponent<eng::LineRenderer>();
+    pawn.Owner().AddComponent<AimLineScript>().Init(&pawn, 0, 0, 0, 0);
+    Step();
+    eng::DebugDrawing drawing;
+    DrawRoomObjects(GetEngine(), drawing);
+    EXPECT_EQ(drawing.segments.size(), 8u) << "the trap's and the open door's outlines";
+    ASSERT_EQ(drawing.marks.size(), 2u) << "the trap's cross and the coin";
+    EXPECT_NE(drawing.marks[0].color, drawing.marks[1].color);
+    EXPECT_NE(drawing.segments.front().color, drawing.segments.back().color);
+    ASSERT_EQ(drawing.paths.size(), 1u);
+    EXPECT_EQ(drawing.paths[0].points.size(), 2u);
 }
 
 }  // namespace
