@@ -15,7 +15,10 @@
 #include "src/assetbundles/AssetBundleManager.h"
 #include "src/assetbundles/AssetBundleUtility.h"
 #include "src/base/BuildUtils.h"
+#include "src/base/Logger.h"
 #include "src/battle/bullets/BattleDebugRecorder.h"
+#include "src/battle/npcs/NpcDebugDrawing.h"
+#include "src/battle/room/RoomDebugDrawing.h"
 #include "src/launch/GameLaunch.h"
 #include "src/base/GameUtility.h"
 #include "src/net/LoggerHelper.h"
@@ -61,6 +64,8 @@ bool StartSnapshots(const ScriptRunOptions& options, eng::Engine& engine, Battle
         return false;
     }
     recorder = &engine.AddSystem<BattleDebugRecorder>(engine);
+    recorder->AddDrawer(DrawRoomObjects);
+    recorder->AddDrawer(DrawNpcs);
     return true;
 }
 
@@ -147,12 +152,20 @@ int ScriptRunner::Run() {
         return 2;
     }
     bool scriptFailed = false;
-    const eng::ListenerId listener = ScriptErrorLog::OnError().AddListener([&scriptFailed](const std::string& text) {
-        std::cerr << text << '\n';
-        scriptFailed = true;
+    // Errors the game core logs are printed as they happen, script errors among them (which end the run).
+    std::string lastLogged;
+    Logger::SetErrorListener([&lastLogged](const std::string& text) {
+        std::cerr << "error: " << text << '\n';
+        lastLogged = text;
     });
+    const eng::ListenerId listener =
+        ScriptErrorLog::OnError().AddListener([&scriptFailed, &lastLogged](const std::string& text) {
+            if (text != lastLogged) std::cerr << text << '\n';
+            scriptFailed = true;
+        });
     const int result = RunInWorld(script, dataFolder.Path(), scriptFailed);
     ScriptErrorLog::OnError().RemoveListener(listener);
+    Logger::SetErrorListener(nullptr);
     return result;
 }
 

@@ -47,6 +47,21 @@ public:
         Compact();
     }
 
+    // Takes over copies of other's listeners in place of this event's own (none when other has none). Safe
+    // during a raise of either event: the listeners taken over are first called by the next raise.
+    void ReplaceListeners(const Event& other) {
+        if (&other == this) return;
+        std::vector<Entry> taken;
+        for (const auto& entry : other.entries_) {
+            if (!entry.Gone()) taken.push_back(entry);
+        }
+        RemoveAllListeners();
+        for (Entry& entry : taken) {
+            entry.id = nextId_++;
+            entries_.push_back(std::move(entry));
+        }
+    }
+
     void Invoke(Args... args) {
         ++raising_;
         const std::size_t count = entries_.size();

@@ -32,6 +32,10 @@ std::optional<Template> Template::Parse(std::string_view json, std::string sourc
         error = source + ": " + failure.what();
         return std::nullopt;
     }
+    return FromValue(document, std::move(source), error);
+}
+
+std::optional<Template> Template::FromValue(const nlohmann::json& document, std::string source, std::string& error) {
     Template result;
     result.source_ = std::move(source);
     auto fail = [&](const std::string& what) {
@@ -60,6 +64,13 @@ std::optional<Template> Template::Parse(std::string_view json, std::string sourc
         result.roots_.push_back(std::move(node));
     }
     return result;
+}
+
+bool FromJson(const nlohmann::json& value, Template& out, std::string& error) {
+    std::optional<Template> parsed = Template::FromValue(value, "template", error);
+    if (!parsed) return false;
+    out = std::move(*parsed);
+    return true;
 }
 
 std::optional<Template> Template::LoadFile(const std::string& path, std::string& error) {

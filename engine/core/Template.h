@@ -29,6 +29,9 @@ class Template {
 public:
     // `source` names the template in errors ("ui/prefabs/view/ui_launch.prefab").
     [[nodiscard]] static std::optional<Template> Parse(std::string_view json, std::string source, std::string& error);
+    // The same from a JSON value already read (a template given inline as a component's field).
+    [[nodiscard]] static std::optional<Template> FromValue(const nlohmann::json& value, std::string source,
+                                                           std::string& error);
     [[nodiscard]] static std::optional<Template> LoadFile(const std::string& path, std::string& error);
 
     const std::string& Source() const { return source_; }
@@ -67,5 +70,9 @@ private:
     std::string sceneName_;
     std::vector<Node> roots_;
 };
+
+// A template given inline as a component's field ({"name": ..., "components": [...]}), checked as Parse does.
+// A default-made Template is empty: instantiating it makes nothing and returns null.
+[[nodiscard]] bool FromJson(const nlohmann::json& value, Template& out, std::string& error);
 
 }  // namespace eng

@@ -280,6 +280,23 @@ public:
         });
     }
 
+    // An event member that scripts may also replace: `obj.name = other.name` takes over the other event's
+    // listeners in place of its own, `obj.name = nil` removes them all.
+    template <class... A>
+    ClassBuilder& ReplaceableEvent(const std::string& name, eng::Event<A...> T::*member) {
+        Event(name, member);
+        AddOverload(info_->settersRef, name,
+                    MakeOverload(registry_, [member](T& object, const eng::Event<A...>* replacement) {
+                        eng::Event<A...>& event = object.*member;
+                        if (replacement) {
+                            event.ReplaceListeners(*replacement);
+                        } else {
+                            event.RemoveAllListeners();
+                        }
+                    }));
+        return *this;
+    }
+
     // Reached through the class table.
     template <class F>
     ClassBuilder& StaticFunction(const std::string& name, F function) {

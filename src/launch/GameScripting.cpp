@@ -8,6 +8,8 @@
 #include "src/base/BaseBindings.h"
 #include "src/battle/BattleBindings.h"
 #include "src/battle/bullets/BulletBindings.h"
+#include "src/battle/npcs/NpcBindings.h"
+#include "src/battle/scene/SceneBindings.h"
 #include "src/launch/GameLaunchBindings.h"
 #include "src/net/NetBindings.h"
 #include "src/platform/PlatformBindings.h"
@@ -26,6 +28,8 @@ void SetUpGameScripting() {
     AddResourceScriptBindings();
     AddNetScriptBindings();
     AddBulletScriptBindings();
+    AddBattleSceneScriptBindings();
+    AddNpcScriptBindings();
     AddUpdateScriptBindings();
     AddPlatformScriptBindings();
     AddGameLaunchScriptBindings();

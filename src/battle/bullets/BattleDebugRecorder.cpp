@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "src/battle/bullets/BulletLaserFly.h"
 #include "src/battle/bullets/BulletScript.h"
@@ -20,14 +19,11 @@ const eng::Color kHitColour{1, 1, 1, 1};
 const eng::Color kPawnColour{0.4f, 1, 0.5f, 1};
 const eng::Color kPawnPathColour{0.3f, 0.8f, 1, 1};
 
+// Every enabled one in the loaded scenes (the battle scene and its rooms), in creation order.
 template <class T>
 std::vector<T*> AllInScene(eng::Engine& engine) {
-    std::vector<T*> found;
-    for (eng::SceneObject* root : engine.ActiveScene().RootObjects()) {
-        for (T* component : root->GetComponentsInChildren<T>()) {
-            if (component->Enabled()) found.push_back(component);
-        }
-    }
+    std::vector<T*> found = engine.FindComponents<T>();
+    std::erase_if(found, [](const T* component) { return !component->Enabled(); });
     return found;
 }
 
@@ -102,6 +98,7 @@ eng::DebugDrawing BattleDebugRecorder::Drawing() const {
     }
     AddBeams(drawing);
     for (const Hit& hit : hits_) drawing.marks.push_back({hit.position, kHitColour});
+    for (const Drawer& drawer : drawers_) drawer(engine_, drawing);
     return drawing;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,9 @@ class PawnScript;
 // Keeps what the debug view shows of a battle beyond its colliders: every bullet's recent path, every
 // pawn's path (kPawnPathPoints of the positions where it moved, so a slow walk shows as far as a dash) and
 // the hit points of the last frames, sampled at the end of each frame; pawns (with their ids), beams and
-// beam-type bullets are read when a picture is made. Add it to the engine as a system (engine.AddSystem) before the
-// frames to be watched.
+// beam-type bullets are read when a picture is made, from every loaded scene. Further drawers (the room objects
+// and NPCs of the floors above) add theirs to each picture. Add it to the engine as a system
+// (engine.AddSystem) before the frames to be watched.
 class BattleDebugRecorder : public eng::EngineSystem {
 public:
     static constexpr std::size_t kPathPoints = 48;
@@ -32,7 +34,12 @@ public:
     // A pawn's path gains a point once it is this far from the last one.
     static constexpr float kPawnPathStep = 0.1f;
 
+    using Drawer = std::function<void(eng::Engine&, eng::DebugDrawing&)>;
+
     explicit BattleDebugRecorder(eng::Engine& engine) : engine_(engine) {}
+
+    // Called for every picture after the recorder's own drawing, in the order added.
+    void AddDrawer(Drawer drawer) { drawers_.push_back(std::move(drawer)); }
 
     void OnFrameEnd() override;
 
@@ -68,6 +75,7 @@ private:
     std::vector<PawnTrack> pawnTracks_;
     std::deque<Hit> hits_;
     std::uint64_t frame_ = 0;
+    std::vector<Drawer> drawers_;
 };
 
 }  // namespace thimbra

@@ -149,6 +149,28 @@ TEST(EventTest, AListenerTiedToALifetimeEndsWithIt) {
     EXPECT_EQ(held.use_count(), 1) << "the listener is gone after the raise";
 }
 
+// A listener that replaces its own event's listeners during a raise: the rest of that raise runs none of the
+// old ones after it, and none of the new; the next raise runs the new ones only.
+TEST(EventTest, ListenersReplacedDuringARaiseTakeOverFromTheNextRaise) {
+    eng::Event<> event, other;
+    std::vector<std::string> calls;
+    other.AddListener([&] { calls.push_back("other"); });
+    event.AddListener([&] {
+        calls.push_back("first");
+        event.ReplaceListeners(other);
+    });
+    event.AddListener([&] { calls.push_back("second"); });
+    event.Invoke();
+    EXPECT_EQ(calls, std::vector<std::string>{"first"});
+    calls.clear();
+    event.Invoke();
+    other.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"other", "other"}));
+    event.ReplaceListeners(eng::Event<>{});
+    EXPECT_EQ(event.ListenerCount(), 0u);
+    EXPECT_EQ(other.ListenerCount(), 1u);
+}
+
 // A Ref is tested before it is used: using the object it names once that is destroyed is a broken contract.
 using ObjectDeathTest = ObjectTest;
 
