@@ -151,26 +151,27 @@ int ScriptRunner::Run() {
         std::cerr << "gamehost: " << error << '\n';
         return 2;
     }
-    bool scriptFailed = false;
-    // Errors the game core logs are printed as they happen, script errors among them (which end the run).
+    int scriptErrors = 0;
+    // Errors the game core logs are printed as they happen, script errors among them (counted: the first ends
+    // the run unless --keep-going).
     std::string lastLogged;
     Logger::SetErrorListener([&lastLogged](const std::string& text) {
         std::cerr << "error: " << text << '\n';
         lastLogged = text;
     });
     const eng::ListenerId listener =
-        ScriptErrorLog::OnError().AddListener([&scriptFailed, &lastLogged](const std::string& text) {
+        ScriptErrorLog::OnError().AddListener([&scriptErrors, &lastLogged](const std::string& text) {
             if (text != lastLogged) std::cerr << text << '\n';
-            scriptFailed = true;
+            ++scriptErrors;
         });
-    const int result = RunInWorld(script, dataFolder.Path(), scriptFailed);
+    const int result = RunInWorld(script, dataFolder.Path(), scriptErrors);
     ScriptErrorLog::OnError().RemoveListener(listener);
     Logger::SetErrorListener(nullptr);
     return result;
 }
 
 int ScriptRunner::RunInWorld(const std::filesystem::path& script, const std::string& dataFolder,
-                             const bool& scriptFailed) {
+                             const int& scriptErrors) {
     eng::EngineSettings settings;
     std::error_code ignored;
     settings.dataPath = std::filesystem::absolute(options_.appDataDir, ignored).string();
@@ -194,7 +195,7 @@ int ScriptRunner::RunInWorld(const std::filesystem::path& script, const std::str
 
     std::int64_t frames = 0;
     std::string error;
-    while (!scriptFailed && frames < options_.frames && !engine.App().QuitRequested()) {
+    while ((scriptErrors == 0 || options_.keepGoing) && frames < options_.frames && !engine.App().QuitRequested()) {
         StepAndAwaitTransfers(engine, options_.deltaTime);
         ++frames;
         if (recorder && frames % options_.snapshotEvery == 0 &&
@@ -205,9 +206,10 @@ int ScriptRunner::RunInWorld(const std::filesystem::path& script, const std::str
     if (const std::string calls = device.Summary(); !calls.empty()) {
         std::cout << "gamehost: simulated device calls:\n" << calls;
     }
-    eng::Log::Info("gamehost: " + script.filename().string() + (scriptFailed ? " failed" : " passed") + " after " +
-                   std::to_string(frames) + " frames");
-    return scriptFailed ? 1 : 0;
+    const std::string errors = options_.keepGoing ? " with " + std::to_string(scriptErrors) + " script errors" : "";
+    eng::Log::Info("gamehost: " + script.filename().string() + (scriptErrors > 0 ? " failed" : " passed") + errors +
+                   " after " + std::to_string(frames) + " frames");
+    return scriptErrors > 0 ? 1 : 0;
 }
 
 }  // namespace thimbra::host

@@ -19,6 +19,9 @@ struct ScriptRunOptions {
     // Every this many frames a picture of the field seen from above goes into snapshotDir (0: none).
     std::int64_t snapshotEvery = 0;
     std::string snapshotDir;
+    // Log every script error and run on to the last frame (exit 1 at the end if there was one), instead of
+    // stopping at the first.
+    bool keepGoing = false;
 };
 
 // Runs a script in the game's world, for script developers' own tests. Before the script, the runner sets up
@@ -43,7 +46,7 @@ public:
     int Run();
 
 private:
-    int RunInWorld(const std::filesystem::path& script, const std::string& dataFolder, const bool& scriptFailed);
+    int RunInWorld(const std::filesystem::path& script, const std::string& dataFolder, const int& scriptErrors);
 
     ScriptRunOptions options_;
 };

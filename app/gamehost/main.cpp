@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
                    "<data folder>/AssetBundles). The data folder is --data-dir when given, else a fresh temporary "
                    "folder removed at exit. Then it steps --frames frames (default 60) of --dt seconds; exits 1 "
                    "after a script error");
+    app.add_flag("--keep-going", script.keepGoing,
+                 "With --script: log every script error and run all frames; exit 1 at the end if there was one");
     app.add_option("--dt", script.deltaTime, "Frame time step of --script runs, in seconds")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();

@@ -200,6 +200,23 @@ void BindGlobals(eng::bind::BindingRegistry& registry) {
     lua_pop(state, 1);
 }
 
+// The argument lists of the components' events, registered up front so that a script meets the same event
+// types whichever components are loaded.
+void BindEventTypes(eng::bind::BindingRegistry& registry) {
+    using eng::Vector3;
+    eng::bind::BindEventTypeOf<>(registry);
+    eng::bind::BindEventTypeOf<bool>(registry);
+    eng::bind::BindEventTypeOf<int>(registry);
+    eng::bind::BindEventTypeOf<Vector3>(registry);
+    eng::bind::BindEventTypeOf<bool, float>(registry);
+    eng::bind::BindEventTypeOf<int, int>(registry);
+    eng::bind::BindEventTypeOf<Vector3, int>(registry);
+    eng::bind::BindEventTypeOf<Vector3, Vector3>(registry);
+    eng::bind::BindEventTypeOf<int, Vector3, Vector3>(registry);
+    eng::bind::BindEventTypeOf<eng::Ref<eng::SceneObject>, Vector3, Vector3>(registry);
+    eng::bind::BindEventTypeOf<Vector3, Vector3, int>(registry);
+}
+
 }  // namespace
 
 void BindEngine(eng::bind::BindingRegistry& registry) {
@@ -210,6 +227,7 @@ void BindEngine(eng::bind::BindingRegistry& registry) {
     BindTime(registry);
     BindTemplates(registry);
     BindGlobals(registry);
+    BindEventTypes(registry);
 }
 
 void AddEngineScriptBindings() { eng::bind::ScriptBindings::Add("engine", BindEngine); }

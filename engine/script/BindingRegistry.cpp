@@ -271,6 +271,13 @@ const ClassInfo* BindingRegistry::Find(std::string_view name) const {
     return found == byName_.end() ? nullptr : found->second;
 }
 
+std::vector<std::string> BindingRegistry::ClassNames() const {
+    std::vector<std::string> names;
+    names.reserve(classes_.size());
+    for (const auto& info : classes_) names.push_back(info->name);
+    return names;
+}
+
 Operation& BindingRegistry::AddOperation(std::string className, std::string name) {
     operations_.push_back(std::make_unique<Operation>());
     Operation& operation = *operations_.back();

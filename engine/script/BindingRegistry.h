@@ -84,6 +84,8 @@ public:
     ClassInfo& AddClass(std::string name, std::type_index type);
     const ClassInfo* Find(std::type_index type) const;
     const ClassInfo* Find(std::string_view name) const;
+    // The script names of every registered class.
+    std::vector<std::string> ClassNames() const;
     Operation& AddOperation(std::string className, std::string name);
 
     // Pushes the userdata of an engine object (one per live object, so it works as a table key) or a

@@ -159,6 +159,11 @@ std::string Signature([[maybe_unused]] const BindingRegistry& registry, std::tup
 template <class... A>
 struct EventHandle;
 
+// Registers the script class of events with this argument list ("Event(integer, Vector3)"), once per
+// registry. ClassBuilder::Event does so for its events; call it for a type the scripts meet on its own.
+template <class... A>
+void BindEventTypeOf(BindingRegistry& registry);
+
 // An overload made from any C++ callable: a function pointer, a member function pointer (the object
 // comes first), or a lambda.
 template <class F>
@@ -340,7 +345,7 @@ public:
 
 private:
     template <class... A>
-    void BindEventType();
+    void BindEventType() { BindEventTypeOf<A...>(registry_); }
 
     // The table is on top of the stack.
     Operation* FindOperationIn(const std::string& name) {
@@ -439,12 +444,11 @@ bool RemoveScriptListener(eng::Event<A...>& event, const ScriptRef& function) {
     return false;
 }
 
-template <class T>
 template <class... A>
-void ClassBuilder<T>::BindEventType() {
+void BindEventTypeOf(BindingRegistry& registry) {
     using E = eng::Event<A...>;
-    if (registry_.Find(typeid(E))) return;
-    ClassBuilder<E>(registry_, "Event" + detail::Signature(registry_, static_cast<std::tuple<A...>*>(nullptr)))
+    if (registry.Find(typeid(E))) return;
+    ClassBuilder<E>(registry, "Event" + detail::Signature(registry, static_cast<std::tuple<A...>*>(nullptr)))
         .Method("AddListener", [](E& event, FunctionRef function) { AddScriptListener(event, function); })
         .Method("RemoveListener", [](E& event, FunctionRef function) { return RemoveScriptListener(event, function); })
         .Method("RemoveAllListeners", [](E& event) { event.RemoveAllListeners(); })

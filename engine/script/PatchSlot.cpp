@@ -111,6 +111,14 @@ std::vector<std::string> PatchRegistry::OperationsOf(std::string_view className)
     return names;
 }
 
+std::vector<std::string> PatchRegistry::ClassNames() const {
+    std::vector<std::string> names;
+    for (const auto& [key, slot] : slots_) {
+        if (names.empty() || names.back() != slot->ClassName()) names.push_back(slot->ClassName());
+    }
+    return names;
+}
+
 void PatchRegistry::RemoveAll(lua_State* state) {
     for (const auto& [key, slot] : slots_) {
         if (slot->InstalledBy() == state) slot->Remove();

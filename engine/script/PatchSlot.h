@@ -91,6 +91,8 @@ public:
     // The slots of an operation (one per operation; several when overloads declared their own).
     std::vector<PatchSlot*> Find(std::string_view className, std::string_view operationName) const;
     std::vector<std::string> OperationsOf(std::string_view className) const;
+    // Every class with at least one slot, in name order.
+    std::vector<std::string> ClassNames() const;
     // Removes the patches a closing environment installed.
     void RemoveAll(lua_State* state);
 

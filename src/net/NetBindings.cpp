@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "src/net/BraskTcpNetwork.h"
+#include "src/net/CoroutineRunner.h"
 #include "src/net/GameHttpTool.h"
 #include "src/net/HttpHandle.h"
 #include "src/net/HttpParam.h"
@@ -224,6 +225,23 @@ PackageHandler PackageHandlerFrom(const std::optional<eng::bind::FunctionRef>& f
     };
 }
 
+// The runner's waits that a script can name: a frame (nil) or seconds of game time. The callback runs inside
+// the routine; a failing one ends it with the script's error.
+void BindCoroutineRunner(eng::bind::BindingRegistry& registry) {
+    const auto callbackFrom = [](eng::bind::FunctionRef function) {
+        return [function = std::move(function)] {
+            if (auto failure = eng::bind::TryCall(function)) throw std::runtime_error(failure->message);
+        };
+    };
+    eng::bind::ClassBuilder<CoroutineRunner>(registry, "CoroutineRunner")
+        .Base<eng::Component>()
+        .Method("YieldAndCallback",
+                [callbackFrom](CoroutineRunner& runner, std::optional<float> seconds, eng::bind::FunctionRef callback) {
+                    if (!seconds) return runner.YieldAndCallback(nullptr, callbackFrom(std::move(callback)));
+                    return runner.YieldAndCallback(eng::Seconds{*seconds}, callbackFrom(std::move(callback)));
+                });
+}
+
 // The class table that carries the connection states.
 struct SockStatNames {};
 
@@ -318,6 +336,7 @@ void BindNet(eng::bind::BindingRegistry& registry) {
     BindLogging(registry);
     BindStreams(registry);
     BindTcp(registry);
+    BindCoroutineRunner(registry);
 }
 
 void AddNetScriptBindings() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/EnvironmentSetting.h"
+#include "engine/script/PatchCall.h"
 
 #ifndef THIMBRA_START_UP_BASE_URL
 #define THIMBRA_START_UP_BASE_URL ""
@@ -22,6 +23,20 @@
 #endif
 
 namespace thimbra {
+
+namespace {
+
+eng::bind::PatchSlot kPatchStartUpUrl{"URLSetting", "START_UP_URL"};
+eng::bind::PatchSlot kPatchUrlListAddress{"URLSetting", "UrlListAddress"};
+eng::bind::PatchSlot kPatchServerResVersionAddress{"URLSetting", "ServerResVersionAddress"};
+eng::bind::PatchSlot kPatchServerManifestAddress{"URLSetting", "ServerManifestAddress"};
+eng::bind::PatchSlot kPatchSizeTableAddress{"URLSetting", "SizeTableAddress"};
+eng::bind::PatchSlot kPatchBundleAddress{"URLSetting", "BundleAddress"};
+eng::bind::PatchSlot kPatchUpdateNoticeAddress{"URLSetting", "UpdateNoticeAddress"};
+eng::bind::PatchSlot kPatchUseResourceServer{"URLSetting", "UseResourceServer"};
+eng::bind::PatchSlot kPatchUseResourceServerFallback{"URLSetting", "UseResourceServerFallback"};
+
+}  // namespace
 
 namespace {
 
@@ -61,32 +76,51 @@ void URLSetting::Reset() {
 }
 
 std::string URLSetting::START_UP_URL() {
+    if (auto patched = kPatchStartUpUrl.Run<std::string>()) return *patched;
     const UrlConfiguration& configuration = Configuration();
     const bool testMode = eng::Engine::Get().Settings().GetInt(TEST_MODE_KEY, 0) > 0;
     return configuration.startUpBaseUrl + (testMode ? configuration.testPath : configuration.releasePath);
 }
 
 std::string URLSetting::UrlListAddress(std::int64_t timeStamp) {
+    if (auto patched = kPatchUrlListAddress.Run<std::string>(timeStamp)) return *patched;
     return START_UP_URL() + "/" + kUrlListFileName + "?" + std::to_string(timeStamp);
 }
 
-std::string URLSetting::ServerResVersionAddress() { return SERVER_RESOURCE_URL + "res_version.bytes"; }
+std::string URLSetting::ServerResVersionAddress() {
+    if (auto patched = kPatchServerResVersionAddress.Run<std::string>()) return *patched;
+    return SERVER_RESOURCE_URL + "res_version.bytes";
+}
 
 std::string URLSetting::ServerManifestAddress(std::int64_t timeStamp) {
+    if (auto patched = kPatchServerManifestAddress.Run<std::string>(timeStamp)) return *patched;
     return SERVER_RESOURCE_URL + "AssetBundles" + "?v" + std::to_string(timeStamp);
 }
 
-std::string URLSetting::SizeTableAddress() { return SERVER_RESOURCE_URL + "assetbundls_size.bytes"; }
+std::string URLSetting::SizeTableAddress() {
+    if (auto patched = kPatchSizeTableAddress.Run<std::string>()) return *patched;
+    return SERVER_RESOURCE_URL + "assetbundls_size.bytes";
+}
 
-std::string URLSetting::BundleAddress(const std::string& bundleName) { return SERVER_RESOURCE_URL + bundleName; }
+std::string URLSetting::BundleAddress(const std::string& bundleName) {
+    if (auto patched = kPatchBundleAddress.Run<std::string>(bundleName)) return *patched;
+    return SERVER_RESOURCE_URL + bundleName;
+}
 
 std::string URLSetting::UpdateNoticeAddress(std::int64_t timeStamp) {
+    if (auto patched = kPatchUpdateNoticeAddress.Run<std::string>(timeStamp)) return *patched;
     return NOTICE_URL + "?v" + std::to_string(timeStamp);
 }
 
-void URLSetting::UseResourceServer(const std::string& baseUrl) { SERVER_RESOURCE_URL = baseUrl + kServerFolderName; }
+void URLSetting::UseResourceServer(const std::string& baseUrl) {
+    if (kPatchUseResourceServer.Run(baseUrl)) return;
+    SERVER_RESOURCE_URL = baseUrl + kServerFolderName;
+}
 
-void URLSetting::UseResourceServerFallback() { SERVER_RESOURCE_URL = kServerFolderName; }
+void URLSetting::UseResourceServerFallback() {
+    if (kPatchUseResourceServerFallback.Run()) return;
+    SERVER_RESOURCE_URL = kServerFolderName;
+}
 
 std::int64_t URLSetting::LocalTimeStampMilliseconds() {
     using namespace std::chrono;
