@@ -10,6 +10,7 @@
 #include "src/battle/scene/RoomDebug.h"
 #include "src/battle/scene/RoomGrid.h"
 #include "src/battle/scene/SceneComponents.h"
+#include "src/battle/scene/ShakeCameraAnim.h"
 
 namespace thimbra {
 
@@ -55,6 +56,14 @@ void BindBattleScene(eng::bind::BindingRegistry& registry) {
         .Property("Width", &RoomDebug::Width)
         .Property("Height", &RoomDebug::Height)
         .StaticFunction("CalcGridKey", &RoomDebug::CalcGridKey);
+    // A directional shake of its own, for scripts that shake a node other than the camera rig's.
+    ClassBuilder<ShakeCameraAnim>(registry, "ShakeCameraAnim")
+        .Constructor<>()
+        .Method("Start", &ShakeCameraAnim::Start)
+        .Method("Update", &ShakeCameraAnim::Update)
+        .Method("Stop", &ShakeCameraAnim::Stop)
+        .Property("IsOver", &ShakeCameraAnim::IsOver)
+        .Property("Frame", &ShakeCameraAnim::Frame);
     using B = BattleScript;
     ClassBuilder<B>(registry, "BattleScript")
         .Base<eng::Component>()
@@ -76,6 +85,7 @@ void BindBattleScene(eng::bind::BindingRegistry& registry) {
         .Property("CameraRootTrans", &B::CameraRootTrans)
         .Property("CameraTrans", &B::CameraTrans)
         .Property("CameraAnimator", &B::CameraAnimator)
+        .Property("Shake", [](const B& battle) { return battle.Shake(); })
         .Property("RoomDebug", &B::Debug)
         .StaticProperty("I", &B::I);
 }

@@ -22,11 +22,6 @@ using namespace std::string_view_literals;
 // effect movers; the HUD overlays; the render post effects and screen adapters. The check skips them and
 // reports them. Delete an entry as soon as its subsystem lands.
 const std::set<std::string_view> kNotLandedYet = {
-    // battle scene root, rooms, NPCs, drops
-    "BattleScript"sv, "ShakeCameraAnim"sv, "RoomDebug"sv, "RoomScript"sv, "DoorScript"sv, "TrapScript"sv,
-    "NpcScript"sv, "NpcMovableScript"sv, "TransferScript"sv, "PrisonScript"sv, "RoleScript"sv,
-    "GuardianScript"sv, "DropItemScript"sv, "DropItemMoveParabolic"sv, "DropItemMoveStraight"sv, "FxScript"sv,
-    "FxStraightDirFly"sv, "FxStraightTargetFly"sv, "FxMagicBookScript"sv,
     // HUD and UI overlays
     "UITool"sv, "UIPawnScript"sv, "UIHitNumScript"sv, "UIFlyScript"sv, "UIScreenClickScript"sv,
     "UIFuncNodeScript"sv, "UIHintScript"sv, "UINameplateScript"sv, "UIOperationScript"sv, "UILocationScript"sv,
@@ -40,8 +35,8 @@ const std::set<std::string_view> kNotLandedYet = {
 // AimLineScript, scene loading, renderers and materials) or their operations have no patch slots yet. The
 // check skips and reports them as well; close a gap, then delete its entry.
 const std::set<std::string_view> kStillOpen = {
-    "MessageName"sv, "AudioMixerScript"sv, "AimLineScript"sv, "SceneLoader"sv, "Renderer"sv, "Material"sv,
-    "CollideScript"sv, "Config"sv, "DrawLineParam"sv, "LaserParam"sv, "PawnType"sv, "PetMoveToDir"sv,
+    "MessageName"sv, "AudioMixerScript"sv, "SceneLoader"sv, "Renderer"sv, "Material"sv,
+    "Config"sv, "DrawLineParam"sv, "LaserParam"sv, "PawnType"sv, "PetMoveToDir"sv,
 };
 
 // Names of `wanted` that fail `present`, split into those still waiting for their subsystem and real gaps.
