@@ -20,6 +20,7 @@
 #include "src/platform/ChannelManager.h"
 #include "src/platform/RewardedVideo.h"
 #include "src/platform/SDK.h"
+#include "src/render/Adapt.h"
 #include "src/scripting/LuaManager.h"
 #include "engine/script/PatchCall.h"
 #include "src/update/flow/AssetbundleUpdater.h"
@@ -29,8 +30,6 @@
 namespace thimbra {
 
 namespace {
-
-eng::bind::PatchSlot kPatchWidthBlackAdapt{"GameLaunch", "WidthBlackAdapt"};
 
 // The text of a file of the installed root; the launch uses whatever text the request yields.
 eng::Routine ReadInstalledFile(const char* name, std::string& text) {
@@ -43,13 +42,6 @@ eng::Routine ReadInstalledFile(const char* name, std::string& text) {
 }  // namespace
 
 void GameLaunch::Register() { eng::ComponentRegistry::Instance().Register<GameLaunch>("GameLaunch"); }
-
-bool GameLaunch::WidthBlackAdapt() {
-    if (auto patched = kPatchWidthBlackAdapt.Run<bool>()) return *patched;
-    const eng::Screen& screen = eng::Engine::Get().GetScreen();
-    if (screen.Width() <= 0) return false;
-    return static_cast<float>(screen.Height()) / static_cast<float>(screen.Width()) < kDesignHeightToWidth;
-}
 
 void GameLaunch::OnStart() { StartRoutine(Launch()); }
 
@@ -145,7 +137,7 @@ eng::SceneObject* GameLaunch::PlaceInstance(const eng::TemplateAsset& layout) {
     instance->GetTransform().SetLocalScale({1, 1, 1});
     instance->GetTransform().SetLocalPosition({0, 0, 0});
     if (auto* scaler = layer->GetComponent<eng::CanvasScaler>())
-        scaler->SetMatchWidthOrHeight(WidthBlackAdapt() ? 1.0f : 0.0f);
+        scaler->SetMatchWidthOrHeight(Adapt::WidthBlackAdapt() ? 1.0f : 0.0f);
     return instance;
 }
 

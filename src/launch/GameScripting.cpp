@@ -9,6 +9,7 @@
 #include "src/launch/GameLaunchBindings.h"
 #include "src/net/NetBindings.h"
 #include "src/platform/PlatformBindings.h"
+#include "src/render/RenderBindings.h"
 #include "src/scripting/ScriptHostBindings.h"
 #include "src/update/UpdateBindings.h"
 
@@ -24,6 +25,7 @@ void SetUpGameScripting() {
     AddBulletScriptBindings();
     AddUpdateScriptBindings();
     AddPlatformScriptBindings();
+    AddRenderScriptBindings();
     AddGameLaunchScriptBindings();
     UseBundleScripts();
 }

@@ -87,7 +87,7 @@ Patch.Install("AssetbundleUpdater", "KBSizeToString", function(kb) return "patch
 assert(AssetbundleUpdater.KBSizeToString(5) == "patched 5")
 Patch.Remove("AssetbundleUpdater", "KBSizeToString")
 assert(AssetbundleUpdater.KBSizeToString(5) == "5K")
-assert(type(GameLaunch.WidthBlackAdapt()) == "boolean")
+assert(type(Adapt.WidthBlackAdapt) == "boolean")
 assert(URLSetting.TEST_MODE_KEY ~= nil)
 assert(ChannelManager ~= nil)
 Engine.Quit()
