@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "engine/math/Color.h"
 
@@ -29,6 +31,16 @@ struct Texel {
 Texel SampleBilinear(const RenderTexture& texture, float u, float v);
 // The texel's bytes from a colour 0..255 per component (nearest, clamped).
 void Store(std::uint8_t* texel, const Texel& value);
+
+// Runs band(first, end) over bands of the rows 0..rows-1 that together cover each row once, on the calling
+// thread and, for images of at least kParallelTexels texels, on the render workers too (up to seven threads
+// that wait between passes); returns when every band is done. A band must write only its own rows, so the
+// result is the same however the rows are split. Main thread only; not re-entrant.
+inline constexpr std::size_t kParallelTexels = std::size_t(1) << 16;
+void ForEachRowBand(int rows, std::size_t texelsPerRow, const std::function<void(int first, int end)>& band);
+// How many render workers may join a pass (0: the calling thread alone); all of them at first.
+void SetRenderWorkerLimit(int workers);
+int RenderWorkerCount();
 
 }  // namespace pixel_ops
 }  // namespace eng

@@ -52,43 +52,47 @@ void Round(const std::vector<float>& sums, std::uint8_t* out) {
 
 void BlurRows(const eng::RenderTexture& source, eng::RenderTexture& destination, const std::vector<Tap>& taps) {
     const int height = source.Height();
-    std::vector<float> sums(std::size_t(source.Stride()));
-    for (int y = 0; y < height; ++y) {
-        std::fill(sums.begin(), sums.end(), 0.0f);
-        for (const Tap& tap : taps) {
-            const std::uint8_t* row = source.Row(std::clamp(y + tap.offset, 0, height - 1));
-            const float weight = tap.weight;
-            float* sum = sums.data();
-            for (std::size_t j = 0; j < sums.size(); ++j) sum[j] += weight * float(row[j]);
+    eng::pixel_ops::ForEachRowBand(height, std::size_t(source.Width()), [&](int first, int end) {
+        std::vector<float> sums(std::size_t(source.Stride()));
+        for (int y = first; y < end; ++y) {
+            std::fill(sums.begin(), sums.end(), 0.0f);
+            for (const Tap& tap : taps) {
+                const std::uint8_t* row = source.Row(std::clamp(y + tap.offset, 0, height - 1));
+                const float weight = tap.weight;
+                float* sum = sums.data();
+                for (std::size_t j = 0; j < sums.size(); ++j) sum[j] += weight * float(row[j]);
+            }
+            Round(sums, destination.Row(y));
         }
-        Round(sums, destination.Row(y));
-    }
+    });
 }
 
 void BlurColumns(const eng::RenderTexture& source, eng::RenderTexture& destination, const std::vector<Tap>& taps) {
     const int width = source.Width();
-    std::vector<float> sums(std::size_t(source.Stride()));
-    for (int y = 0; y < source.Height(); ++y) {
-        const std::uint8_t* row = source.Row(y);
-        std::fill(sums.begin(), sums.end(), 0.0f);
-        for (const Tap& tap : taps) {
-            const float weight = tap.weight;
-            // Texels whose tap lies inside the row read it in one contiguous run; the rest take the edge.
-            const int first = std::clamp(-tap.offset, 0, width);
-            const int last = std::clamp(width - tap.offset, first, width);
-            float* sum = sums.data();
-            const std::uint8_t* shifted = row + tap.offset * kTexel;
-            for (int j = first * kTexel; j < last * kTexel; ++j) sum[j] += weight * float(shifted[j]);
-            for (int x = 0; x < first; ++x) {
-                for (int k = 0; k < kTexel; ++k) sum[x * kTexel + k] += weight * float(row[k]);
+    eng::pixel_ops::ForEachRowBand(source.Height(), std::size_t(width), [&](int firstRow, int endRow) {
+        std::vector<float> sums(std::size_t(source.Stride()));
+        for (int y = firstRow; y < endRow; ++y) {
+            const std::uint8_t* row = source.Row(y);
+            std::fill(sums.begin(), sums.end(), 0.0f);
+            for (const Tap& tap : taps) {
+                const float weight = tap.weight;
+                // Texels whose tap lies inside the row read it in one contiguous run; the rest take the edge.
+                const int first = std::clamp(-tap.offset, 0, width);
+                const int last = std::clamp(width - tap.offset, first, width);
+                float* sum = sums.data();
+                const std::uint8_t* shifted = row + tap.offset * kTexel;
+                for (int j = first * kTexel; j < last * kTexel; ++j) sum[j] += weight * float(shifted[j]);
+                for (int x = 0; x < first; ++x) {
+                    for (int k = 0; k < kTexel; ++k) sum[x * kTexel + k] += weight * float(row[k]);
+                }
+                const std::uint8_t* edge = row + (width - 1) * kTexel;
+                for (int x = last; x < width; ++x) {
+                    for (int k = 0; k < kTexel; ++k) sum[x * kTexel + k] += weight * float(edge[k]);
+                }
             }
-            const std::uint8_t* edge = row + (width - 1) * kTexel;
-            for (int x = last; x < width; ++x) {
-                for (int k = 0; k < kTexel; ++k) sum[x * kTexel + k] += weight * float(edge[k]);
-            }
+            Round(sums, destination.Row(y));
         }
-        Round(sums, destination.Row(y));
-    }
+    });
 }
 
 // A pass reads a source of another size as the GPU would: scaled to the destination first.

@@ -19,6 +19,9 @@ namespace {
 
 // Four floats in one SSE register: a texel's r, g, b, a, so that each blend is one vector operation.
 using Vec4 = float __attribute__((vector_size(16)));
+using Int4 = std::int32_t __attribute__((vector_size(16)));
+using Byte4 = std::uint8_t __attribute__((vector_size(4)));
+static_assert(sizeof(eng::Color) == sizeof(Vec4), "a table texel is four floats");
 
 Vec4 Lerp(Vec4 a, Vec4 b, float t) { return a + (b - a) * t; }
 
@@ -47,10 +50,79 @@ AxisTable MakeAxis(int size, float scale, float offset, bool linear, std::uint32
     return axis;
 }
 
-struct GradeTables {
-    AxisTable red, green, blue;
-    std::array<float, 256> unit;  // byte value / 255
+// The trilinear lookup blends along red first. That first blend depends only on the red byte, so it is done
+// once per red byte for every (green, blue) texel of the table: planes[red][blue * n + green], the same
+// arithmetic in the same order as per texel, leaving four loads and three blends for each texel of the image.
+void BlendRed(const eng::Texture& lut, const AxisTable& red, std::vector<Vec4>& planes) {
+    const int n = lut.Width();
+    const std::size_t planeSize = std::size_t(n) * std::size_t(n);
+    planes.resize(256 * planeSize);
+    const eng::Color* texels = lut.Texels().data();
+    for (std::size_t value = 0; value < 256; ++value) {
+        const AxisStep& r = red[value];
+        Vec4* plane = planes.data() + value * planeSize;
+        for (std::size_t gb = 0; gb < planeSize; ++gb) {
+            Vec4 first, second;
+            std::memcpy(&first, &texels[gb * std::size_t(n) + r.first], sizeof first);
+            std::memcpy(&second, &texels[gb * std::size_t(n) + r.second], sizeof second);
+            plane[gb] = Lerp(first, second, r.weight);
+        }
+    }
+}
+
+// What one band of the grade reads, copied into the band so that the compiler keeps it in registers.
+struct GradeBand {
+    const std::uint8_t* input;
+    std::uint8_t* output;
+    const Vec4* planes;
+    const AxisTable* green;
+    const AxisTable* blue;
+    std::size_t planeSize;
+    float amount;
 };
+
+template <bool kLinear>
+void GradeTexels(const GradeBand band, std::size_t first, std::size_t end) {
+    const Vec4 zero = {0, 0, 0, 0};
+    const Vec4 one = {1, 1, 1, 1};
+    const Int4 alphaLane = {0, 0, 0, -1};
+    const AxisTable& green = *band.green;
+    const AxisTable& blue = *band.blue;
+    const std::uint8_t* in = band.input + first * 4;
+    std::uint8_t* out = band.output + first * 4;
+    // Pictures hold runs of equal texels (a background, a flat face): a texel equal to the one before grades
+    // to the same bytes.
+    std::uint32_t previous = 0;
+    Byte4 previousBytes = {};
+    bool havePrevious = false;
+    for (std::size_t i = first; i < end; ++i, in += 4, out += 4) {
+        std::uint32_t packed;
+        std::memcpy(&packed, in, sizeof packed);
+        if (havePrevious && packed == previous) {
+            std::memcpy(out, &previousBytes, sizeof previousBytes);
+            continue;
+        }
+        Byte4 texel;
+        std::memcpy(&texel, in, sizeof texel);
+        const Vec4* plane = band.planes + std::size_t(texel[0]) * band.planeSize;
+        const AxisStep& g = green[texel[1]];
+        const AxisStep& b = blue[texel[2]];
+        const Vec4 lower = Lerp(plane[b.first + g.first], plane[b.first + g.second], g.weight);
+        const Vec4 upper = Lerp(plane[b.second + g.first], plane[b.second + g.second], g.weight);
+        Vec4 graded = Lerp(lower, upper, b.weight);
+        if constexpr (kLinear) graded = graded * graded;
+        // The unit colour as the GPU reads an 8-bit texel: byte / 255.
+        const Vec4 colour = __builtin_convertvector(__builtin_convertvector(texel, Int4), Vec4) / 255.0f;
+        Vec4 result = Lerp(colour, graded, band.amount);
+        result = alphaLane ? colour : result;  // alpha passes unchanged
+        result = result < zero ? zero : (result > one ? one : result);
+        const Byte4 bytes = __builtin_convertvector(__builtin_convertvector(result * 255.0f + 0.5f, Int4), Byte4);
+        std::memcpy(out, &bytes, sizeof bytes);
+        previous = packed;
+        previousBytes = bytes;
+        havePrevious = true;
+    }
+}
 
 void Grade(const eng::PassContext& context, bool linear) {
     static const int lutId = eng::Shader::PropertyToId("_LutTex");
@@ -67,50 +139,32 @@ void Grade(const eng::PassContext& context, bool linear) {
     const float scale = context.material.GetFloat(scaleId);
     const float offset = context.material.GetFloat(offsetId);
 
-    std::vector<Vec4> table(lut->Texels().size());
-    std::memcpy(table.data(), lut->Texels().data(), table.size() * sizeof(Vec4));
-    static_assert(sizeof(eng::Color) == sizeof(Vec4), "a texel is four floats");
-    GradeTables tables;
-    tables.red = MakeAxis(n, scale, offset, linear, 1);
-    tables.green = MakeAxis(n, scale, offset, linear, std::uint32_t(n));
-    tables.blue = MakeAxis(n, scale, offset, linear, std::uint32_t(n * n));
-    for (int value = 0; value < 256; ++value) tables.unit[std::size_t(value)] = float(value) / 255.0f;
-
+    // Kept between frames: the planes are a megabyte for a table of 16.
+    thread_local std::vector<Vec4> planes;
+    BlendRed(*lut, MakeAxis(n, scale, offset, linear, 1), planes);
+    const AxisTable green = MakeAxis(n, scale, offset, linear, 1);
+    const AxisTable blue = MakeAxis(n, scale, offset, linear, std::uint32_t(n));
     const eng::RenderTexture& source = context.source;
     eng::RenderTexture& destination = context.destination;
     const bool sameSize = source.Width() == destination.Width() && source.Height() == destination.Height();
-    std::shared_ptr<eng::RenderTexture> scaled;
+    std::unique_ptr<eng::RenderTexture> scaled;
     if (!sameSize) {
-        scaled = std::make_shared<eng::RenderTexture>(destination.Width(), destination.Height());
+        scaled = std::make_unique<eng::RenderTexture>(destination.Width(), destination.Height());
         eng::pixel_ops::Copy(source, *scaled);
     }
-    const std::uint8_t* in = (sameSize ? source : *scaled).Bytes().data();
-    std::uint8_t* out = destination.Bytes().data();
-    const std::size_t count = std::size_t(destination.Width()) * std::size_t(destination.Height());
-    const Vec4* lutTexels = table.data();
-    const Vec4 zero = {0, 0, 0, 0};
-    const Vec4 one = {1, 1, 1, 1};
-    for (std::size_t i = 0; i < count; ++i, in += 4, out += 4) {
-        const AxisStep& r = tables.red[in[0]];
-        const AxisStep& g = tables.green[in[1]];
-        const AxisStep& b = tables.blue[in[2]];
-        const Vec4* b0 = lutTexels + b.first;
-        const Vec4* b1 = lutTexels + b.second;
-        const Vec4 c00 = Lerp(b0[g.first + r.first], b0[g.first + r.second], r.weight);
-        const Vec4 c10 = Lerp(b0[g.second + r.first], b0[g.second + r.second], r.weight);
-        const Vec4 c01 = Lerp(b1[g.first + r.first], b1[g.first + r.second], r.weight);
-        const Vec4 c11 = Lerp(b1[g.second + r.first], b1[g.second + r.second], r.weight);
-        Vec4 graded = Lerp(Lerp(c00, c10, g.weight), Lerp(c01, c11, g.weight), b.weight);
-        if (linear) graded = graded * graded;
-        const Vec4 colour = {tables.unit[in[0]], tables.unit[in[1]], tables.unit[in[2]], 0};
-        Vec4 result = Lerp(colour, graded, amount);
-        result = result < zero ? zero : (result > one ? one : result);
-        result = result * 255.0f + 0.5f;
-        out[0] = std::uint8_t(result[0]);
-        out[1] = std::uint8_t(result[1]);
-        out[2] = std::uint8_t(result[2]);
-        out[3] = in[3];
-    }
+    const std::uint8_t* input = (sameSize ? source : *scaled).Bytes().data();
+    std::uint8_t* output = destination.Bytes().data();
+    const std::size_t rowTexels = std::size_t(destination.Width());
+    const GradeBand band{input, output, planes.data(), &green, &blue, std::size_t(n) * std::size_t(n), amount};
+    eng::pixel_ops::ForEachRowBand(destination.Height(), rowTexels, [band, linear, rowTexels](int firstRow, int endRow) {
+        const std::size_t first = std::size_t(firstRow) * rowTexels;
+        const std::size_t end = std::size_t(endRow) * rowTexels;
+        if (linear) {
+            GradeTexels<true>(band, first, end);
+        } else {
+            GradeTexels<false>(band, first, end);
+        }
+    });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/render/FullScreenPass.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
+#include "engine/render/PixelOps.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostEffect.h"
 #include "engine/render/RenderSystem.h"
@@ -78,6 +80,44 @@ TEST_F(RenderSystemTest, BlitCopiesEqualSizesAndAveragesTexelPairsWhenHalving) {
     eng::Graphics::Blit(source, half);
     EXPECT_EQ(TexelAt(half, 0, 0), (std::vector<int>{20, 50, 7, 255}));
     EXPECT_EQ(TexelAt(half, 1, 0), (std::vector<int>{100, 50, 7, 255}));
+}
+
+// A scaled copy done in bands (blended across once per source row, on the workers) gives every texel the
+// bilinear blend of the texel formula: the four texels around the centre lined up with the source's.
+TEST(PixelOpsTest, BandedScalingGivesEachTexelItsBilinearBlend) {
+    RenderTexture source(300, 200), destination(451, 333);
+    std::uint32_t state = 7;
+    for (std::uint8_t& byte : source.Bytes()) byte = std::uint8_t((state = state * 1664525u + 1013904223u) >> 24);
+    eng::Graphics::Blit(source, destination);
+    int wrong = 0;
+    for (int y = 0; y < destination.Height(); ++y) {
+        for (int x = 0; x < destination.Width(); ++x) {
+            const auto position = [](int i, int from, int to) {
+                return std::clamp((float(i) + 0.5f) * (float(from) / float(to)) - 0.5f, 0.0f, float(from - 1));
+            };
+            const float px = position(x, 300, 451), py = position(y, 200, 333);
+            const int x0 = int(px), y0 = int(py), x1 = std::min(x0 + 1, 299), y1 = std::min(y0 + 1, 199);
+            for (int k = 0; k < 4; ++k) {
+                const auto at = [&](int tx, int ty) { return float(source.Row(ty)[tx * 4 + k]); };
+                const float bottom = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * (px - float(x0));
+                const float top = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * (px - float(x0));
+                const int expected = int(bottom + (top - bottom) * (py - float(y0)) + 0.5f);
+                wrong += destination.Row(y)[x * 4 + k] != expected;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(PixelOpsTest, RowBandsCoverEveryRowOnceWhateverTheWorkers) {
+    for (int workers : {0, eng::pixel_ops::RenderWorkerCount()}) {
+        eng::pixel_ops::SetRenderWorkerLimit(workers);
+        std::vector<int> covered(1000, 0);
+        eng::pixel_ops::ForEachRowBand(1000, 1000, [&covered](int first, int end) {
+            for (int row = first; row < end; ++row) ++covered[std::size_t(row)];
+        });
+        EXPECT_EQ(std::count(covered.begin(), covered.end(), 1), 1000) << workers << " workers";
+    }
 }
 
 // Records what a pass function was given.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/Transform.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
+#include "engine/render/PixelOps.h"
 #include "engine/render/Texture.h"
 #include "src/render/MLPEColorGrading3DLUT.h"
 #include "tests/src/render/RenderTestWorld.h"
@@ -126,6 +128,35 @@ TEST_F(ColorGradingTest, TheIdentityTableLeavesEveryByteAsItWas) {
     for (int x = 0; x < 256; ++x) test::PutTexel(source, x, 0, {x, 255 - x, (x * 7) % 256, x});
     eng::Graphics::Blit(source, destination, *grading.mainMaterial, 0);
     EXPECT_TRUE(std::equal(source.Bytes().begin(), source.Bytes().end(), destination.Bytes().begin()));
+}
+
+// A big image is graded in bands on the render workers; equal texels in a row reuse the first one's bytes.
+// Neither changes a byte: the grade of each texel is the one the single-threaded per-texel loop gives.
+TEST_F(ColorGradingTest, BandsAndRepeatedTexelsGradeAsTexelByTexel) {
+    auto& grading = Grading(MakeCamera(1, 1));
+    grading.Convert(WhiteToBlackStrip());
+    grading.lutAmount = 0.7f;
+    grading.UpdateShaderValues();
+    eng::RenderTexture source(512, 256), bands(512, 256), alone(512, 256), single(1, 1), graded(1, 1);
+    std::uint32_t state = 3;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 512; ++x) {
+            state = state * 1664525u + 1013904223u;
+            // Runs of four equal texels.
+            if (x % 4 == 0) test::PutTexel(source, x, y, {int(state >> 24), int(state >> 16) & 255, int(state >> 8) & 255, 255});
+            else std::copy_n(source.Row(y) + (x - 1) * 4, 4, source.Row(y) + x * 4);
+        }
+    }
+    eng::Graphics::Blit(source, bands, *grading.mainMaterial, 0);
+    eng::pixel_ops::SetRenderWorkerLimit(0);
+    eng::Graphics::Blit(source, alone, *grading.mainMaterial, 0);
+    eng::pixel_ops::SetRenderWorkerLimit(eng::pixel_ops::RenderWorkerCount());
+    EXPECT_TRUE(std::equal(bands.Bytes().begin(), bands.Bytes().end(), alone.Bytes().begin()));
+    for (int x : {0, 1, 2, 3, 4, 5, 250, 511}) {
+        std::copy_n(source.Row(100) + x * 4, 4, single.Bytes().data());
+        eng::Graphics::Blit(single, graded, *grading.mainMaterial, 0);
+        EXPECT_EQ(TexelAt(graded, 0, 0), TexelAt(bands, x, 100)) << "texel " << x;
+    }
 }
 
 TEST_F(ColorGradingTest, WithoutVolumeTexturesTheEffectCopiesAndSwitchesItselfOff) {
