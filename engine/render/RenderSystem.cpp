@@ -57,7 +57,11 @@ void RenderSystem::OnRender() {
         if (camera->IsActiveAndEnabled() && TargetOf(*camera)) cameras.push_back(camera);
     }
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
-    for (Camera* camera : cameras) RenderCamera(*camera, nullptr, "");
+    screenCameras_ = 0;
+    for (Camera* camera : cameras) {
+        if (!camera->TargetTexture()) ++screenCameras_;
+        RenderCamera(*camera, nullptr, "");
+    }
 }
 
 void RenderSystem::OnFrameEnd() { pool_.EndFrame(engine_.GetClock().FrameCount()); }

@@ -54,6 +54,8 @@ public:
     // The picture the screen shows after this frame's render step (screen-sized); null while the screen
     // is not drawn or before the first render step.
     const std::shared_ptr<RenderTexture>& ScreenImage() const { return screen_; }
+    // The cameras that drew into the screen image in the last render step.
+    int ScreenCameraCount() const { return screenCameras_; }
 
     // One camera's render (see above), with a replacement shader and tag as Camera::RenderWithShader takes.
     void RenderCamera(Camera& camera, const Shader* replacement, const std::string& tag);
@@ -75,6 +77,7 @@ private:
     std::vector<LightmapData> lightmaps_;
     bool screenDrawn_ = false;
     std::shared_ptr<RenderTexture> screen_;
+    int screenCameras_ = 0;
 };
 
 }  // namespace eng

@@ -1,6 +1,14 @@
 #include "src/launch/GameScripting.h"
 
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/assets/TextureAsset.h"
 #include "engine/bindings/EngineBindings.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureLibrary.h"
+#include "src/assetbundles/AssetBundleManager.h"
 #include "src/assetbundles/AssetBundleScriptSource.h"
 #include "src/assetbundles/ResourceBindings.h"
 #include "src/base/BaseBindings.h"
@@ -14,6 +22,21 @@
 #include "src/update/UpdateBindings.h"
 
 namespace thimbra {
+namespace {
+
+// Textures named by package path (Texture.Find, the texture fields of templates): the texture asset that the
+// resource system has loaded under that path; nothing until it is loaded.
+void UseBundleTextures() {
+    eng::TextureLibrary::Instance().SetLoader([](std::string_view packagePath) -> std::shared_ptr<eng::Texture> {
+        const AssetBundleManager* manager = AssetBundleManager::Registered();
+        std::optional<std::string> bundleName, assetName;
+        if (!manager || !manager->MapAssetPath(packagePath, bundleName, assetName) || !assetName) return nullptr;
+        const auto asset = std::dynamic_pointer_cast<eng::TextureAsset>(manager->GetAssetCache(*assetName));
+        return asset ? eng::Texture::FromAsset(*asset) : nullptr;
+    });
+}
+
+}  // namespace
 
 void SetUpGameScripting() {
     eng::AddEngineScriptBindings();
@@ -28,6 +51,7 @@ void SetUpGameScripting() {
     AddRenderScriptBindings();
     AddGameLaunchScriptBindings();
     UseBundleScripts();
+    UseBundleTextures();
 }
 
 }  // namespace thimbra

@@ -264,6 +264,8 @@ void BindTransitions(eng::bind::BindingRegistry& registry) {
         .Base<PostEffectsBase>()
         .Method("Play", &W::Play)
         .Method("PlayRoar", &W::PlayRoar)
+        .Method("PlayAtWorldPoint", &W::PlayAtWorldPoint)
+        .Method("PlayRoarAtWorldPoint", &W::PlayRoarAtWorldPoint)
         .Field("distanceFactor", &W::distanceFactor)
         .Field("timeFactor", &W::timeFactor)
         .Field("totalFactor", &W::totalFactor)

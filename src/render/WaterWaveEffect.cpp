@@ -1,6 +1,7 @@
 #include "src/render/WaterWaveEffect.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
@@ -12,6 +13,16 @@ void WaterWaveEffect::OnCreate() { active_ = RoarShape(); }
 void WaterWaveEffect::Play(float x, float y) { Start(x, y, {distanceFactor, timeFactor, totalFactor, waveWidth}); }
 
 void WaterWaveEffect::PlayRoar(float x, float y) { Start(x, y, RoarShape()); }
+
+void WaterWaveEffect::PlayAtWorldPoint(const eng::Camera& camera, eng::Vector3 position) {
+    const eng::Vector3 screenPoint = camera.WorldToScreenPoint(position);
+    Play(screenPoint.x, screenPoint.y);
+}
+
+void WaterWaveEffect::PlayRoarAtWorldPoint(const eng::Camera& camera, eng::Vector3 position) {
+    const eng::Vector3 screenPoint = camera.WorldToScreenPoint(position);
+    PlayRoar(screenPoint.x, screenPoint.y);
+}
 
 void WaterWaveEffect::Start(float x, float y, const WaveShape& shape) {
     eng::Engine& engine = eng::Engine::Get();

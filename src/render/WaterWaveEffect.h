@@ -2,8 +2,13 @@
 
 #include <memory>
 
+#include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
 #include "src/render/PostEffectsBase.h"
+
+namespace eng {
+class Camera;
+}
 
 namespace thimbra {
 
@@ -29,6 +34,10 @@ public:
     // A wave from the screen point (x, y) in pixels, with the ordinary set / the roar set, starting now.
     void Play(float x, float y);
     void PlayRoar(float x, float y);
+    // The battle root's hand-offs: the world position projected to a screen point by the camera (its x and y
+    // kept), then Play / PlayRoar there.
+    void PlayAtWorldPoint(const eng::Camera& camera, eng::Vector3 position);
+    void PlayRoarAtWorldPoint(const eng::Camera& camera, eng::Vector3 position);
 
     // Where the wave starts, in screen fractions (x, y, 0, 0).
     eng::Vector4 StartPosition() const { return startPos_; }

@@ -237,6 +237,7 @@ TEST_F(RenderSystemTest, CamerasWithoutATargetDrawIntoTheScreenOnlyWhileItIsDraw
     Render().SetScreenDrawn(true);
     StepFrames(1);
     ASSERT_NE(Render().ScreenImage(), nullptr);
+    EXPECT_EQ(Render().ScreenCameraCount(), 1);
     ASSERT_TRUE(eng::Graphics::GrabScreen(grabbed));
     EXPECT_EQ(TexelAt(grabbed, 5, 5), (std::vector<int>{255, 255, 0, 255}));
     EXPECT_EQ(TexelAt(grabbed, 30, 5), (std::vector<int>{0, 0, 0, 255})) << "the screen is black where no camera draws";

@@ -125,6 +125,20 @@ TEST_F(TransitionEffectsTest, ARippleStartsAtItsScreenPointAndItsFrontMovesAtThe
     EXPECT_FLOAT_EQ(wave.material->GetFloat("_waveWidth"), 0.7f);
 }
 
+// What the battle root's PlayWaterWave and PlayRoar do with a monster's position.
+TEST_F(TransitionEffectsTest, AWorldPointStartsTheRippleWhereTheCameraSeesIt) {
+    eng::Camera& camera = Spawn("battle camera").AddComponent<eng::Camera>();
+    auto& wave = camera.Owner().AddComponent<WaterWaveEffect>();
+    wave.PlayAtWorldPoint(camera, {0, 0, 5});
+    EXPECT_NEAR(wave.StartPosition().x, 0.5f, 1e-5);
+    EXPECT_NEAR(wave.StartPosition().y, 0.5f, 1e-5);
+    // Half the view's height up and half its width right at that depth: the top-right corner of the screen.
+    const float halfHeight = 5 * std::tan(camera.FieldOfView() * 0.5f * eng::kDeg2Rad);
+    wave.PlayRoarAtWorldPoint(camera, {halfHeight * camera.Aspect(), halfHeight, 5});
+    EXPECT_NEAR(wave.StartPosition().x, 1, 1e-4);
+    EXPECT_NEAR(wave.StartPosition().y, 1, 1e-4);
+}
+
 TEST_F(TransitionEffectsTest, TheRippleMovesTexelsOnItsRingAndLeavesTheRestAlone) {
     RenderTexture source(64, 64), destination(64, 64);
     for (int y = 0; y < 64; ++y) {
