@@ -23,16 +23,19 @@ constexpr int kTexel = eng::RenderTexture::kBytesPerTexel;
 
 int Id(const char* name) { return eng::Shader::PropertyToId(name); }
 
-// Calls texel(u, v) for every texel centre of the destination and stores what it gives.
+// Calls texel(u, v) for every texel centre of the destination and stores what it gives, in bands of rows
+// (texel reads only the source and the material's textures).
 template <class F>
 void ForEachTexel(eng::RenderTexture& destination, F texel) {
     const float width = float(destination.Width());
     const float height = float(destination.Height());
-    for (int y = 0; y < destination.Height(); ++y) {
-        const float v = (float(y) + 0.5f) / height;
-        std::uint8_t* out = destination.Row(y);
-        for (int x = 0; x < destination.Width(); ++x) Store(out + x * kTexel, texel((float(x) + 0.5f) / width, v));
-    }
+    eng::pixel_ops::ForEachRowBand(destination.Height(), std::size_t(destination.Width()), [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const float v = (float(y) + 0.5f) / height;
+            std::uint8_t* out = destination.Row(y);
+            for (int x = 0; x < destination.Width(); ++x) Store(out + x * kTexel, texel((float(x) + 0.5f) / width, v));
+        }
+    });
 }
 
 // Height over width: scales a difference of v into units of the width.

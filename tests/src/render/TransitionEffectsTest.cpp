@@ -99,6 +99,24 @@ TEST_F(TransitionEffectsTest, ASwirlRunsItsTwoCurvesOverItsTimeAndEndsAtZero) {
     EXPECT_EQ(swirl.distortStrength, 0);
 }
 
+// Left half black, right half white, swirled by pi at the middle: a texel just right of the middle reads from
+// the turned position (146 degrees round at its distance), on the black side; beyond the reach nothing turns.
+TEST_F(TransitionEffectsTest, TheSwirlTurnsTexelsNearItsCentreAndLeavesTheFarOnes) {
+    RenderTexture source(64, 64), destination(64, 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) PutTexel(source, x, y, x < 32 ? std::vector<int>{0, 0, 0, 255} : std::vector<int>{255, 255, 255, 255});
+    }
+    auto material = EffectMaterial(EffectShaders::kRotationDistort);
+    material->SetFloat("_DistortFactor", 3.14159265f);
+    material->SetFloat("_DistortStrength", 0);
+    eng::Graphics::Blit(source, destination, *material);
+    EXPECT_EQ(TexelAt(destination, 35, 32), (std::vector<int>{0, 0, 0, 255}));
+    EXPECT_EQ(TexelAt(destination, 63, 2), (std::vector<int>{255, 255, 255, 255}));
+    material->SetFloat("_DistortFactor", 0);
+    eng::Graphics::Blit(source, destination, *material);
+    EXPECT_EQ(TexelAt(destination, 35, 32), (std::vector<int>{255, 255, 255, 255})) << "no turn, no change";
+}
+
 TEST_F(TransitionEffectsTest, ARippleStartsAtItsScreenPointAndItsFrontMovesAtTheOrdinarySpeed) {
     std::string error;
     const auto effect = eng::Template::Parse(R"({"objects": [{"name": "camera", "components": [{"type": "Camera"},
