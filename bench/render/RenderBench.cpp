@@ -1,5 +1,6 @@
 // The full-screen passes over a phone-sized image: the colour grading's two passes (a 16 x 16 x 16 table from
-// a strip) and the background blur (half resolution, one iteration), against a plain memcpy of the image.
+// a strip) over noise (every texel different, the worst case) and over a camera's picture, and the background
+// blur (half resolution, one iteration), against a plain memcpy of the image.
 //
 //   bench_render [benchmark flags] [WIDTHxHEIGHT ...]      (default 1080x2340)
 //
@@ -21,7 +22,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/PixelOps.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
@@ -44,6 +47,26 @@ void Paint(eng::RenderTexture& image) {
         state = state * 1664525u + 1013904223u;
         bytes[i] = std::uint8_t(state >> 24);
     }
+}
+
+// What a camera draws: a background and the boxes of a room of renderers in several colours, in runs of
+// equal texels as pictures have them.
+void PaintScene(eng::RenderTexture& image) {
+    auto camera = std::make_shared<eng::RenderTexture>(image.Width(), image.Height());
+    eng::Camera& eye = eng::SceneObject::Create("eye").AddComponent<eng::Camera>();
+    eye.SetTargetTexture(camera);
+    eng::ShaderDescription lit;
+    lit.properties = {{"_Color", {eng::MaterialValue::Kind::Vector, 0, {1, 1, 1, 1}, nullptr}}};
+    const eng::Shader& shader = eng::Shader::Register("Bench/Lit", lit);
+    for (int i = 0; i < 24; ++i) {
+        auto& box = eng::SceneObject::Create("box").AddComponent<eng::MeshRenderer>();
+        box.GetTransform().SetPosition({float(i % 6) - 2.5f, float(i / 6) * 1.5f - 2.5f, 8 + float(i % 3)});
+        auto material = std::make_shared<eng::Material>(shader);
+        material->SetColor("_Color", {0.2f + 0.03f * float(i), 0.9f - 0.02f * float(i), 0.5f, 1});
+        box.SetSharedMaterial(material);
+    }
+    eye.Render();
+    std::memcpy(image.Bytes().data(), camera->Bytes().data(), image.Bytes().size());
 }
 
 // A warm strip: the identity with red lifted and blue lowered.
@@ -92,8 +115,9 @@ void BM_Memcpy(benchmark::State& state) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(source.Bytes().size()));
 }
 
-// One grade of the image, as the effect's render does it, in gamma (pass 0) or linear space (pass 1).
-void BM_Grade(benchmark::State& state, int pass) {
+// One grade of the image, as the effect's render does it, in gamma (pass 0) or linear space (pass 1), of
+// noise or of a camera's picture.
+void BM_Grade(benchmark::State& state, int pass, bool scene) {
     eng::Engine engine;
     thimbra::RegisterRenderEffects();
     auto& grading = eng::SceneObject::Create("camera").AddComponent<eng::Camera>().Owner().AddComponent<thimbra::MLPEColorGrading3DLUT>();
@@ -101,7 +125,11 @@ void BM_Grade(benchmark::State& state, int pass) {
     grading.lutAmount = 0.8f;
     grading.UpdateShaderValues();
     eng::RenderTexture source(int(state.range(0)), int(state.range(1))), destination(source.Width(), source.Height());
-    Paint(source);
+    if (scene) {
+        PaintScene(source);
+    } else {
+        Paint(source);
+    }
     const double memcpySeconds = MemcpySeconds(source, destination);
     eng::pixel_ops::SetRenderWorkerLimit(int(state.range(2)));
     eng::Graphics::Blit(source, destination, *grading.mainMaterial, pass);
@@ -154,19 +182,20 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) sizes.push_back(ParseSize(argv[i]));
     if (sizes.empty()) sizes.push_back({1080, 2340});
     auto* memcpyBench = benchmark::RegisterBenchmark("BM_Memcpy", BM_Memcpy);
-    auto* gamma = benchmark::RegisterBenchmark("BM_GradeGamma", [](benchmark::State& s) { BM_Grade(s, 0); });
-    auto* linear = benchmark::RegisterBenchmark("BM_GradeLinear", [](benchmark::State& s) { BM_Grade(s, 1); });
+    auto* gamma = benchmark::RegisterBenchmark("BM_GradeGamma", [](benchmark::State& s) { BM_Grade(s, 0, false); });
+    auto* linear = benchmark::RegisterBenchmark("BM_GradeLinear", [](benchmark::State& s) { BM_Grade(s, 1, false); });
+    auto* picture = benchmark::RegisterBenchmark("BM_GradeGammaCameraPicture", [](benchmark::State& s) { BM_Grade(s, 0, true); });
     auto* blur = benchmark::RegisterBenchmark("BM_BackgroundBlur", BM_BackgroundBlur);
     const long workers = eng::pixel_ops::RenderWorkerCount();
     for (const auto& [width, height] : sizes) memcpyBench->Args({width, height});
-    for (auto* bench : {gamma, linear, blur}) {
+    for (auto* bench : {gamma, linear, picture, blur}) {
         for (const auto& [width, height] : sizes) {
             bench->Args({width, height, 0});
             if (workers > 0) bench->Args({width, height, workers});
         }
         bench->ArgNames({"width", "height", "workers"});
     }
-    for (auto* bench : {memcpyBench, gamma, linear, blur}) bench->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (auto* bench : {memcpyBench, gamma, linear, picture, blur}) bench->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

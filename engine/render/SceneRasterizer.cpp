@@ -97,8 +97,10 @@ void FillFace(const Face& face, RenderTexture& target, const DrawRegion& region)
         lowest = std::min(lowest, c.y);
         highest = std::max(highest, c.y);
     }
-    const int firstRow = std::max(region.y, int(std::ceil(lowest - 0.5f)));
-    const int lastRow = std::min(region.y + region.height - 1, int(std::floor(highest - 0.5f)));
+    // Clamped as floats first: a face near the eye plane projects far beyond any integer.
+    const float bottom = float(region.y), top = float(region.y + region.height);
+    const int firstRow = int(std::ceil(std::clamp(lowest - 0.5f, bottom, top)));
+    const int lastRow = std::min(region.y + region.height - 1, int(std::floor(std::clamp(highest - 0.5f, bottom - 1, top))));
     for (int row = firstRow; row <= lastRow; ++row) {
         const float y = float(row) + 0.5f;
         float left = 1e30f, right = -1e30f;
@@ -110,8 +112,10 @@ void FillFace(const Face& face, RenderTexture& target, const DrawRegion& region)
             left = std::min(left, x);
             right = std::max(right, x);
         }
-        const int first = std::max(region.x, int(std::ceil(left - 0.5f)));
-        const int last = std::min(region.x + region.width - 1, int(std::ceil(right - 0.5f)) - 1);
+        if (!(left <= right)) continue;
+        const float leftEdge = float(region.x), rightEdge = float(region.x + region.width);
+        const int first = int(std::ceil(std::clamp(left - 0.5f, leftEdge, rightEdge)));
+        const int last = int(std::ceil(std::clamp(right - 0.5f, leftEdge, rightEdge))) - 1;
         std::uint8_t* out = target.Row(row);
         for (int column = first; column <= last; ++column) {
             std::copy(face.color.begin(), face.color.end(), out + column * kTexel);

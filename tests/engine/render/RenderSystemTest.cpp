@@ -187,6 +187,24 @@ TEST_F(RenderSystemTest, ACameraDrawsItsRenderersBoxesShadedInTheirColourOverThe
     EXPECT_EQ(TexelAt(image, 16, 16), (std::vector<int>{0, 0, 255, 255}));
 }
 
+// Rows that a face's outline only touches at a corner cross none of its edges; they used to give the row an
+// endless span that wrote far past the target.
+TEST_F(RenderSystemTest, ARoomOfBoxesDrawsWithinItsTarget) {
+    eng::Camera& camera = MakeCamera(1080, 2340);
+    for (int i = 0; i < 24; ++i) {
+        auto& box = Spawn("box").AddComponent<eng::MeshRenderer>();
+        box.GetTransform().SetPosition({float(i % 6) - 2.5f, float(i / 6) * 1.5f - 2.5f, 8 + float(i % 3)});
+    }
+    camera.Render();
+    const RenderTexture& image = *camera.TargetTexture();
+    EXPECT_EQ(TexelAt(image, 0, 0), (std::vector<int>{0, 0, 0, 255})) << "the background";
+    int drawn = 0;
+    for (int y = 0; y < image.Height(); y += 7) {
+        for (int x = 0; x < image.Width(); x += 7) drawn += TexelAt(image, x, y)[3] == 255;
+    }
+    EXPECT_GT(drawn, 0);
+}
+
 // Adds `amount` to every red byte and records the order the effects ran in.
 class AddRed : public eng::PostEffect {
 public:
