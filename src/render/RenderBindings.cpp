@@ -281,7 +281,9 @@ void BindTransitions(eng::bind::BindingRegistry& registry) {
     ClassBuilder<H>(registry, "HollowMaskEffect")
         .Base<eng::Component>()
         .Method("Play", &H::Play)
+        .Method("Play", [](H& h, const eng::Vector3& point, float time) { h.Play({point.x, point.y}, time); })
         .Method("PlayHollowClose", &H::PlayHollowClose)
+        .Method("PlayHollowClose", [](H& h, const eng::Vector3& point, float time) { h.PlayHollowClose({point.x, point.y}, time); })
         .Method("ReversePlay", &H::ReversePlay)
         .Method("TestPlay", &H::TestPlay)
         .Field("totalTime", &H::totalTime)
@@ -297,7 +299,7 @@ void BindTransitions(eng::bind::BindingRegistry& registry) {
         .StaticProperty("Instance", [] { return B::Instance(); })
         .Method("Init", &B::Init)
         .Field("m_material", &B::m_material)
-        .Property("m_mainCamera", [](const B& b) { return b.m_mainCamera; })
+        .Field("m_mainCamera", &B::m_mainCamera)
         .Field("iterations", &B::iterations)
         .Field("blurSpread", &B::blurSpread)
         .Field("downSample", &B::downSample);
