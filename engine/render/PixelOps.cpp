@@ -77,7 +77,10 @@ void ScaleBilinear(const RenderTexture& source, RenderTexture& destination) {
     const std::vector<AxisTap> rows = AxisTaps(source.Height(), destination.Height(), false);
     const std::size_t bytes = std::size_t(destination.Stride());
     ForEachRowBand(destination.Height(), std::size_t(destination.Width()), [&](int first, int end) {
-        std::vector<float> lower(bytes), upper(bytes);
+        // One pair of buffers per thread, kept between passes.
+        thread_local std::vector<float> lower, upper;
+        lower.resize(bytes);
+        upper.resize(bytes);
         int lowerRow = -1, upperRow = -1;
         const auto blendAcross = [&](int sourceRow, std::vector<float>& blended) {
             const std::uint8_t* in = source.Row(sourceRow);

@@ -53,7 +53,9 @@ void Round(const std::vector<float>& sums, std::uint8_t* out) {
 void BlurRows(const eng::RenderTexture& source, eng::RenderTexture& destination, const std::vector<Tap>& taps) {
     const int height = source.Height();
     eng::pixel_ops::ForEachRowBand(height, std::size_t(source.Width()), [&](int first, int end) {
-        std::vector<float> sums(std::size_t(source.Stride()));
+        // One buffer per thread, kept between passes.
+        thread_local std::vector<float> sums;
+        sums.resize(std::size_t(source.Stride()));
         for (int y = first; y < end; ++y) {
             std::fill(sums.begin(), sums.end(), 0.0f);
             for (const Tap& tap : taps) {
@@ -70,7 +72,9 @@ void BlurRows(const eng::RenderTexture& source, eng::RenderTexture& destination,
 void BlurColumns(const eng::RenderTexture& source, eng::RenderTexture& destination, const std::vector<Tap>& taps) {
     const int width = source.Width();
     eng::pixel_ops::ForEachRowBand(source.Height(), std::size_t(width), [&](int firstRow, int endRow) {
-        std::vector<float> sums(std::size_t(source.Stride()));
+        // One buffer per thread, kept between passes.
+        thread_local std::vector<float> sums;
+        sums.resize(std::size_t(source.Stride()));
         for (int y = firstRow; y < endRow; ++y) {
             const std::uint8_t* row = source.Row(y);
             std::fill(sums.begin(), sums.end(), 0.0f);
