@@ -10,6 +10,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/java/JavaBridge.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/web/WebSystem.h"
 #include "src/assetbundles/AssetBundleManager.h"
@@ -46,10 +48,17 @@ void StepAndAwaitTransfers(eng::Engine& engine, float deltaTime) {
     eng::WebSystem::Of(engine).Client().WaitForFinished(std::chrono::steady_clock::now() + kTransferWaitPerFrame);
 }
 
-std::string SnapshotPath(const std::string& folder, std::int64_t frame) {
-    char name[32];
-    std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frame));
+std::string SnapshotPath(const std::string& folder, std::int64_t frame, const char* suffix = "") {
+    char name[48];
+    std::snprintf(name, sizeof name, "frame_%06lld%s.png", static_cast<long long>(frame), suffix);
     return (std::filesystem::path(folder) / name).string();
+}
+
+// What the cameras showed on the screen in that frame (with their effects: the graded picture), beside the
+// view from above; nothing when no camera drew to the screen.
+bool WriteCameraSnapshot(const eng::RenderSystem& render, const std::string& path, std::string& error) {
+    if (render.ScreenCameraCount() == 0 || !render.ScreenImage()) return true;
+    return render.ScreenImage()->WritePng(path, error);
 }
 
 // Null when no snapshots were asked for; false when the folder cannot be made.
@@ -195,11 +204,15 @@ int ScriptRunner::RunInWorld(const std::filesystem::path& script, const std::str
 
     std::int64_t frames = 0;
     std::string error;
+    eng::RenderSystem* render = recorder ? &eng::RenderSystem::Of(engine) : nullptr;
     while ((scriptErrors == 0 || options_.keepGoing) && frames < options_.frames && !engine.App().QuitRequested()) {
+        // The screen is drawn only in the frames that are pictured.
+        if (render) render->SetScreenDrawn((frames + 1) % options_.snapshotEvery == 0);
         StepAndAwaitTransfers(engine, options_.deltaTime);
         ++frames;
         if (recorder && frames % options_.snapshotEvery == 0 &&
-            !recorder->WriteSnapshot(SnapshotPath(options_.snapshotDir, frames), error)) {
+            (!recorder->WriteSnapshot(SnapshotPath(options_.snapshotDir, frames), error) ||
+             !WriteCameraSnapshot(*render, SnapshotPath(options_.snapshotDir, frames, "_camera"), error))) {
             std::cerr << "gamehost: " << error << '\n';
         }
     }

@@ -16,7 +16,8 @@ struct ScriptRunOptions {
     // the run ends. `resetData` empties a given folder first.
     std::string dataDir;
     bool resetData = false;
-    // Every this many frames a picture of the field seen from above goes into snapshotDir (0: none).
+    // Every this many frames a picture of the field seen from above goes into snapshotDir (0: none), and, when
+    // cameras draw to the screen, what they show.
     std::int64_t snapshotEvery = 0;
     std::string snapshotDir;
     // Log every script error and run on to the last frame (exit 1 at the end if there was one), instead of
@@ -36,7 +37,9 @@ struct ScriptRunOptions {
 // then frames of deltaTime seconds are stepped on a manual clock, calling its "Update", "LateUpdate" and
 // "FixedUpdate", until the frame count is reached or the script calls Engine.Quit(). The first script
 // error is printed with its chunk name and line and ends the run. With snapshots asked for, the battle is
-// recorded and drawn from above into "<snapshotDir>/frame_<number>.png" every snapshotEvery frames.
+// recorded and drawn from above into "<snapshotDir>/frame_<number>.png" every snapshotEvery frames, and the
+// screen as the cameras draw it in that frame, after their effects (a colour grading, a transition), goes
+// beside it into "frame_<number>_camera.png" when any camera draws to the screen.
 class ScriptRunner {
 public:
     explicit ScriptRunner(ScriptRunOptions options) : options_(std::move(options)) {}

@@ -5,6 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
 
 namespace eng {
 namespace {
@@ -48,10 +50,18 @@ void Camera::SetAspect(float aspect) { aspect_ = aspect > 0 ? aspect : 0; }
 
 Rect Camera::PixelRect() const {
     const Screen& screen = Engine::Get().GetScreen();
-    const float width = float(screen.Width());
-    const float height = float(screen.Height());
+    const float width = float(targetTexture_ ? targetTexture_->Width() : screen.Width());
+    const float height = float(targetTexture_ ? targetTexture_->Height() : screen.Height());
     return {viewportRect_.x * width, viewportRect_.y * height, viewportRect_.width * width,
             viewportRect_.height * height};
+}
+
+void Camera::OnCreate() { RenderSystem::Of(Engine::Get()); }
+
+void Camera::Render() { RenderSystem::Of(Engine::Get()).RenderCamera(*this, nullptr, ""); }
+
+void Camera::RenderWithShader(const Shader& replacement, const std::string& tag) {
+    RenderSystem::Of(Engine::Get()).RenderCamera(*this, &replacement, tag);
 }
 
 Matrix4x4 Camera::CameraToWorldMatrix() const {

@@ -1,13 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
+#include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector3.h"
 
 namespace eng {
+
+class RenderTexture;
+class Shader;
 
 // A ray from a camera into the world; the direction has length 1.
 struct CameraRay {
@@ -24,9 +30,14 @@ struct CameraRay {
 // part of the screen; screen points are pixels with (0, 0) at the bottom-left of the screen; in both, z is
 // the distance in front of the camera along its forward axis. A point behind the camera projects mirrored,
 // with a negative z.
+//
+// Each frame the render system draws every enabled camera (in depth order) into its target texture, or into
+// its part of the screen (see RenderSystem); Render draws one on request.
 class Camera : public Component {
 public:
     static constexpr const char* kMainCameraTag = "MainCamera";
+    // What the camera's part of its target holds before the scene is drawn.
+    enum class ClearFlags { SolidColor, Depth, Nothing };
 
     // The first enabled camera on an active object tagged "MainCamera", or null.
     static Camera* Main();
@@ -53,8 +64,26 @@ public:
     // The camera's part of the screen, in viewport units of the whole screen (0..1); all of it by default.
     const Rect& ViewportRect() const { return viewportRect_; }
     void SetViewportRect(const Rect& rect) { viewportRect_ = rect; }
-    // The same part in screen pixels.
+    // The same part in pixels of the target texture, or of the screen when there is none.
     Rect PixelRect() const;
+
+    // Null: the camera draws to the screen.
+    const std::shared_ptr<RenderTexture>& TargetTexture() const { return targetTexture_; }
+    void SetTargetTexture(std::shared_ptr<RenderTexture> texture) { targetTexture_ = std::move(texture); }
+    Color BackgroundColor() const { return backgroundColor_; }
+    void SetBackgroundColor(Color color) { backgroundColor_ = color; }
+    ClearFlags GetClearFlags() const { return clearFlags_; }
+    void SetClearFlags(ClearFlags flags) { clearFlags_ = flags; }
+
+    // Draws the camera now into its target (nothing without one, unless the screen is drawn), whether or
+    // not it is enabled, with its hooks and effects.
+    void Render();
+    // The same, drawing only the renderers whose material's shader has the tag `tag` with the value that
+    // `replacement` gives it (every renderer for an empty tag), in the replacement shader's colour.
+    void RenderWithShader(const Shader& replacement, const std::string& tag);
+
+    // Brings the render system into the engine, so that cameras draw from the next render step on.
+    void OnCreate() override;
 
     // Bit n set: objects on layer n are drawn. All layers by default.
     std::uint32_t CullingMask() const { return cullingMask_; }
@@ -92,6 +121,9 @@ private:
     std::uint32_t cullingMask_ = 0xFFFFFFFFu;
     float depth_ = 0;
     bool depthTexture_ = false;
+    std::shared_ptr<RenderTexture> targetTexture_;
+    Color backgroundColor_{0.19f, 0.3f, 0.47f, 0};
+    ClearFlags clearFlags_ = ClearFlags::SolidColor;
 };
 
 }  // namespace eng

@@ -124,6 +124,21 @@ Vector4 Material::GetVector(int propertyId) const {
     return value->vector;
 }
 
+void Material::SetMatrix(std::string_view name, const Matrix4x4& value) { SetMatrix(Shader::PropertyToId(name), value); }
+void Material::SetMatrix(int propertyId, const Matrix4x4& value) {
+    auto found = std::find_if(matrices_.begin(), matrices_.end(), [propertyId](const MatrixProperty& m) { return m.id == propertyId; });
+    if (found != matrices_.end()) {
+        found->value = value;
+    } else {
+        matrices_.push_back({propertyId, value});
+    }
+}
+Matrix4x4 Material::GetMatrix(std::string_view name) const { return GetMatrix(Shader::PropertyToId(name)); }
+Matrix4x4 Material::GetMatrix(int propertyId) const {
+    auto found = std::find_if(matrices_.begin(), matrices_.end(), [propertyId](const MatrixProperty& m) { return m.id == propertyId; });
+    return found == matrices_.end() ? Matrix4x4::Identity() : found->value;
+}
+
 void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> texture) {
     SetTexture(Shader::PropertyToId(name), std::move(texture));
 }

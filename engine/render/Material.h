@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector4.h"
 #include "engine/render/MaterialValue.h"
 
@@ -63,6 +64,12 @@ public:
     Vector4 GetVector(std::string_view name) const;
     Vector4 GetVector(int propertyId) const;
 
+    // Matrices are a kind of their own (no shader declares them): reading one never set gives the identity.
+    void SetMatrix(std::string_view name, const Matrix4x4& value);
+    void SetMatrix(int propertyId, const Matrix4x4& value);
+    Matrix4x4 GetMatrix(std::string_view name) const;
+    Matrix4x4 GetMatrix(int propertyId) const;
+
     void SetTexture(std::string_view name, std::shared_ptr<Texture> texture);
     void SetTexture(int propertyId, std::shared_ptr<Texture> texture);
     std::shared_ptr<Texture> GetTexture(std::string_view name) const;
@@ -95,6 +102,11 @@ private:
     const Shader* shader_;
     std::string name_;
     std::vector<Property> properties_;
+    struct MatrixProperty {
+        int id;
+        Matrix4x4 value;
+    };
+    std::vector<MatrixProperty> matrices_;
     std::vector<std::string> keywords_;
     std::vector<std::string> disabledPasses_;
     int renderQueue_ = -1;

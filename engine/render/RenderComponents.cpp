@@ -8,6 +8,8 @@
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureLibrary.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace eng {
@@ -18,9 +20,12 @@ using MaterialList = std::vector<std::shared_ptr<Material>>;
 template <class T>
 ComponentRegistry::Registration<T> RegisterRenderer(const char* name) {
     auto registration = ComponentRegistry::Instance().Register<T>(name);
-    registration.template Field<MaterialList>("materials", [](T& renderer, MaterialList materials) {
-        renderer.SetSharedMaterials(std::move(materials));
-    });
+    registration
+        .template Field<MaterialList>("materials",
+                                      [](T& renderer, MaterialList materials) { renderer.SetSharedMaterials(std::move(materials)); })
+        .template Field<int>("lightmapIndex", [](T& renderer, int index) { renderer.SetLightmapIndex(index); })
+        .template Field<Vector4>("lightmapScaleOffset",
+                                 [](T& renderer, Vector4 scaleOffset) { renderer.SetLightmapScaleOffset(scaleOffset); });
     return registration;
 }
 
@@ -56,10 +61,41 @@ void RegisterCamera() {
         .Field<float>("aspect", [](Camera& c, float aspect) { c.SetAspect(aspect); })
         .Field<Vector4>("viewportRect", [](Camera& c, Vector4 r) { c.SetViewportRect({r.x, r.y, r.z, r.w}); })
         .Field<int>("cullingMask", [](Camera& c, int mask) { c.SetCullingMask(std::uint32_t(mask)); })
-        .Field<float>("depth", [](Camera& c, float depth) { c.SetDepth(depth); });
+        .Field<float>("depth", [](Camera& c, float depth) { c.SetDepth(depth); })
+        .Field<Color>("backgroundColor", [](Camera& c, Color color) { c.SetBackgroundColor(color); })
+        .Field<Camera::ClearFlags>("clearFlags", [](Camera& c, Camera::ClearFlags flags) { c.SetClearFlags(flags); });
 }
 
 }  // namespace
+
+bool FromJson(const nlohmann::json& value, Camera::ClearFlags& out, std::string& error) {
+    static const std::pair<const char*, Camera::ClearFlags> kNames[] = {{"SolidColor", Camera::ClearFlags::SolidColor},
+                                                                        {"Depth", Camera::ClearFlags::Depth},
+                                                                        {"Nothing", Camera::ClearFlags::Nothing}};
+    for (const auto& [name, flags] : kNames) {
+        if (value.is_string() && value.get<std::string>() == name) {
+            out = flags;
+            return true;
+        }
+    }
+    error = "expected \"SolidColor\", \"Depth\" or \"Nothing\"";
+    return false;
+}
+
+bool FromJson(const nlohmann::json& value, std::shared_ptr<Texture>& out, std::string& error) {
+    if (value.is_null()) {
+        out = nullptr;
+        return true;
+    }
+    if (!value.is_string()) {
+        error = "expected a texture name or null";
+        return false;
+    }
+    const std::string name = value.get<std::string>();
+    out = TextureLibrary::Instance().Find(name);
+    if (!out) out = Texture::Placeholder(name);
+    return true;
+}
 
 bool FromJson(const nlohmann::json& value, std::shared_ptr<Material>& out, std::string& error) {
     if (value.is_string()) {

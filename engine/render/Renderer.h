@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/math/Vector4.h"
 #include "engine/render/Bounds.h"
 
 namespace eng {
@@ -40,10 +41,19 @@ public:
     // The box around what the renderer draws, in world space.
     virtual Bounds WorldBounds() const;
 
+    // Which of the scene's baked lightmaps (RenderSystem::Lightmaps) lights this renderer; -1 for none.
+    int LightmapIndex() const { return lightmapIndex_; }
+    void SetLightmapIndex(int index) { lightmapIndex_ = index; }
+    // Where the renderer lies in its lightmap: scale (x, y) and offset (z, w) of its lightmap coordinates.
+    Vector4 LightmapScaleOffset() const { return lightmapScaleOffset_; }
+    void SetLightmapScaleOffset(Vector4 scaleOffset) { lightmapScaleOffset_ = scaleOffset; }
+
 private:
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<bool> ownsInstance_;  // by slot
     Bounds localBounds_{{}, {0.5f, 0.5f, 0.5f}};
+    int lightmapIndex_ = -1;
+    Vector4 lightmapScaleOffset_{1, 1, 0, 0};
 };
 
 }  // namespace eng

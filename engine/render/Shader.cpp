@@ -31,13 +31,14 @@ const std::string& EmptyText() {
 
 }  // namespace
 
-const Shader& Shader::Register(std::string name, ShaderDescription description) {
+const Shader& Shader::Register(std::string name, ShaderDescription description, std::vector<ShaderTag> tags) {
     auto& byName = Shaders().byName;
     if (auto found = byName.find(name); found != byName.end()) {
         found->second->description_ = std::move(description);
+        found->second->tags_ = std::move(tags);
         return *found->second;
     }
-    auto shader = std::make_unique<Shader>(name, std::move(description));
+    auto shader = std::make_unique<Shader>(name, std::move(description), std::move(tags));
     return *byName.emplace(std::move(name), std::move(shader)).first->second;
 }
 
@@ -65,6 +66,13 @@ const std::string& Shader::PropertyName(int propertyId) {
 const std::string& Shader::PassName(int index) const {
     if (index < 0 || index >= PassCount()) return EmptyText();
     return description_.passes[std::size_t(index)];
+}
+
+const std::string& Shader::Tag(std::string_view key) const {
+    for (const auto& tag : tags_) {
+        if (tag.key == key) return tag.value;
+    }
+    return EmptyText();
 }
 
 int Shader::FindPass(std::string_view passName) const {

@@ -22,6 +22,12 @@ struct ShaderDescription {
     bool supported = true;
 };
 
+// A shader's tag: a key and its value, such as "RenderType" = "Opaque", which a replacement render matches.
+struct ShaderTag {
+    std::string key;
+    std::string value;
+};
+
 // A shader known by name. Shaders are registered once (by the module or content that provides them) and live
 // for the rest of the process; Find hands out the same shader every time.
 class Shader {
@@ -30,7 +36,7 @@ public:
 
     // Registers a shader, or updates the description of the one already registered under that name (so
     // pointers handed out earlier stay valid).
-    static const Shader& Register(std::string name, ShaderDescription description);
+    static const Shader& Register(std::string name, ShaderDescription description, std::vector<ShaderTag> tags = {});
     // Null for a name nobody registered.
     static const Shader* Find(std::string_view name);
 
@@ -49,13 +55,19 @@ public:
     // -1 when the shader has no such pass.
     int FindPass(std::string_view passName) const;
     const std::vector<ShaderDescription::Property>& Properties() const { return description_.properties; }
+    // The value of a tag; "" when the shader has none by that key.
+    const std::string& Tag(std::string_view key) const;
 
-    explicit Shader(std::string name, ShaderDescription description)
-        : name_(std::move(name)), description_(std::move(description)) {}
+    explicit Shader(std::string name, ShaderDescription description, std::vector<ShaderTag> tags = {})
+        : name_(std::move(name)), description_(std::move(description)), tags_(std::move(tags)) {}
+    // One shader per name: materials and scripts hold it by address.
+    Shader(const Shader&) = delete;
+    Shader& operator=(const Shader&) = delete;
 
 private:
     std::string name_;
     ShaderDescription description_;
+    std::vector<ShaderTag> tags_;
 };
 
 }  // namespace eng

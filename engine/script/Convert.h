@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -323,6 +324,33 @@ struct Convert<std::vector<std::uint8_t>> {
         lua_pushlstring(state, reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
     static std::string Name(const BindingRegistry&) { return "string (bytes)"; }
+};
+
+// Objects owned through shared pointers (materials, textures) cross as a box holding one share: bind the class
+// as ClassBuilder<Shared<T>>(registry, "Name"), its operations taking the box first. A null pointer crosses as
+// nil and nil as a null pointer.
+template <class T>
+struct Shared {
+    std::shared_ptr<T> object;
+    T* operator->() const { return object.get(); }
+    T& operator*() const { return *object; }
+};
+
+template <class T>
+struct Convert<std::shared_ptr<T>> {
+    static bool Is(lua_State* state, int index) { return lua_isnil(state, index) || Convert<Shared<T>>::Is(state, index); }
+    static std::shared_ptr<T> Get(lua_State* state, int index) {
+        if (lua_isnil(state, index)) return nullptr;
+        return Convert<Shared<T>>::Get(state, index).object;
+    }
+    static void Push(lua_State* state, const std::shared_ptr<T>& value) {
+        if (!value) {
+            lua_pushnil(state);
+            return;
+        }
+        Convert<Shared<T>>::Push(state, Shared<T>{value});
+    }
+    static std::string Name(const BindingRegistry& registry) { return Convert<Shared<T>>::Name(registry) + " or nil"; }
 };
 
 // Bound classes and records by value.

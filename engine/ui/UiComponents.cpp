@@ -8,6 +8,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -73,6 +74,9 @@ void RegisterGraphics() {
         .Field<int>("fillOrigin", [](Image& i, int origin) { i.SetFillOrigin(origin); })
         .Field<float>("fillAmount", [](Image& i, float amount) { i.SetFillAmount(amount); })
         .Field<bool>("fillClockwise", [](Image& i, bool clockwise) { i.SetFillClockwise(clockwise); });
+    RegisterGraphic<RawImage>("RawImage").Field<Vector4>("uvRect", [](RawImage& i, Vector4 r) {
+        i.SetUvRect({r.x, r.y, r.z, r.w});
+    });
     RegisterGraphic<Text>("Text")
         .Field<std::string>("text", [](Text& t, std::string text) { t.SetText(std::move(text)); })
         .Field<int>("fontSize", [](Text& t, int size) { t.SetFontSize(size); })

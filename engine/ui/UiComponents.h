@@ -12,6 +12,7 @@ namespace eng {
 //                  component),
 //                  fillMethod ("Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"), fillOrigin,
 //                  fillAmount, fillClockwise
+//   RawImage       color, raycastTarget, uvRect ([x, y, width, height])
 //   Text           color, raycastTarget, text, fontSize, alignment ("UpperLeft" ... "LowerRight")
 //   Button         interactable
 //   Slider         minValue, maxValue, wholeNumbers, value

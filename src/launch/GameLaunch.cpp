@@ -20,8 +20,10 @@
 #include "src/platform/ChannelManager.h"
 #include "src/platform/RewardedVideo.h"
 #include "src/platform/SDK.h"
+#include "src/render/Adapt.h"
 #include "src/scripting/LuaManager.h"
 #include "engine/script/PatchCall.h"
+#include "engine/script/PatchSlot.h"
 #include "src/update/flow/AssetbundleUpdater.h"
 #include "src/update/flow/UpdateFiles.h"
 #include "src/update/UINoticeTip.h"
@@ -31,7 +33,12 @@ namespace thimbra {
 
 namespace {
 
-eng::bind::PatchSlot kPatchWidthBlackAdapt{"GameLaunch", "WidthBlackAdapt"};
+// The launch steps a script may replace (the replacement runs instead of the step; the launch goes on).
+const eng::bind::PatchSlot kPatchRecordAppVersion("GameLaunch", "RecordAppVersion");
+const eng::bind::PatchSlot kPatchInitChannel("GameLaunch", "InitChannel");
+const eng::bind::PatchSlot kPatchLoadScriptHost("GameLaunch", "LoadScriptHost");
+const eng::bind::PatchSlot kPatchPlaceLaunchScreen("GameLaunch", "PlaceLaunchScreen");
+const eng::bind::PatchSlot kPatchPlaceNoticeTip("GameLaunch", "PlaceNoticeTip");
 
 // The text of a file of the installed root; the launch uses whatever text the request yields.
 eng::Routine ReadInstalledFile(const char* name, std::string& text) {
@@ -44,13 +51,6 @@ eng::Routine ReadInstalledFile(const char* name, std::string& text) {
 }  // namespace
 
 void GameLaunch::Register() { eng::ComponentRegistry::Instance().Register<GameLaunch>("GameLaunch"); }
-
-bool GameLaunch::WidthBlackAdapt() {
-    if (auto patched = kPatchWidthBlackAdapt.Run<bool>()) return *patched;
-    const eng::Screen& screen = eng::Engine::Get().GetScreen();
-    if (screen.Width() <= 0) return false;
-    return static_cast<float>(screen.Height()) / static_cast<float>(screen.Width()) < kDesignHeightToWidth;
-}
 
 void GameLaunch::OnStart() { StartRoutine(Launch()); }
 
@@ -74,6 +74,7 @@ eng::Routine GameLaunch::Launch() {
 }
 
 eng::Routine GameLaunch::RecordAppVersion() {
+    if (kPatchRecordAppVersion.Run(this)) co_return;
     std::string installed;
     co_await ReadInstalledFile(VersionFiles::kAppVersionFileName, installed);
     const std::string recordPath = AssetBundleUtility::GetPersistentDataPath(VersionFiles::kAppVersionFileName);
@@ -87,12 +88,14 @@ eng::Routine GameLaunch::RecordAppVersion() {
 }
 
 eng::Routine GameLaunch::InitChannel() {
+    if (kPatchInitChannel.Run(this)) co_return;
     std::string channelName;
     co_await ReadInstalledFile(VersionFiles::kChannelNameFileName, channelName);
     ChannelManager::instance().Init(channelName);
 }
 
 eng::Routine GameLaunch::LoadScriptHost() {
+    if (kPatchLoadScriptHost.Run(this)) co_return;
     LuaManager& lua = LuaManager::Instance();
     const std::string name = lua.AssetbundleName();
     AssetBundleManager& manager = AssetBundleManager::Instance();
@@ -118,6 +121,7 @@ eng::Routine GameLaunch::LoadTemplate(const char* path, const char* errorText,
 }
 
 eng::Routine GameLaunch::PlaceLaunchScreen() {
+    if (kPatchPlaceLaunchScreen.Run(this)) co_return;
     co_await LoadTemplate(launchPrefabPath, "LoadAssetAsync launchPrefab err : ", launchPrefab_);
     if (!launchPrefab_) co_return;
     if (eng::SceneObject* screen = PlaceInstance(*launchPrefab_)) {
@@ -126,6 +130,7 @@ eng::Routine GameLaunch::PlaceLaunchScreen() {
 }
 
 eng::Routine GameLaunch::PlaceNoticeTip() {
+    if (kPatchPlaceNoticeTip.Run(this)) co_return;
     co_await LoadTemplate(noticeTipPrefabPath, "LoadAssetAsync noticeTipPrefab err : ", noticeTipPrefab_);
     if (!noticeTipPrefab_) co_return;
     if (eng::SceneObject* dialog = PlaceInstance(*noticeTipPrefab_)) UINoticeTip::Instance().SetUIGameObject(dialog);
@@ -148,7 +153,7 @@ eng::SceneObject* GameLaunch::PlaceInstance(const eng::TemplateAsset& layout) {
     instance->GetTransform().SetLocalScale({1, 1, 1});
     instance->GetTransform().SetLocalPosition({0, 0, 0});
     if (auto* scaler = layer->GetComponent<eng::CanvasScaler>())
-        scaler->SetMatchWidthOrHeight(WidthBlackAdapt() ? 1.0f : 0.0f);
+        scaler->SetMatchWidthOrHeight(Adapt::WidthBlackAdapt() ? 1.0f : 0.0f);
     return instance;
 }
 

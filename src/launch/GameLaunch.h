@@ -27,13 +27,9 @@ public:
     static constexpr const char* launchPrefabPath = "ui/prefabs/view/ui_launch.prefab";
     static constexpr const char* noticeTipPrefabPath = "ui/prefabs/common/ui_notice_tip.prefab";
     static constexpr int kTargetFrameRate = 60;
-    // The design screen's height-to-width ratio (750 x 1334): a screen below it is relatively wider.
-    static constexpr float kDesignHeightToWidth = 1334.0f / 750.0f;
 
     // Makes "GameLaunch" available to scene templates.
     static void Register();
-    // True when the screen is relatively wider than the design, so the layout matches height.
-    static bool WidthBlackAdapt();
 
     AssetbundleUpdater* updater() const { return updater_.Get(); }
 

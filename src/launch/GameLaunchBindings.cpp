@@ -14,7 +14,6 @@ void BindGameLaunch(eng::bind::BindingRegistry& registry) {
     eng::bind::ClassBuilder<GameLaunch>(registry, "GameLaunch")
         .Base<eng::Component>()
         .Property("updater", [](const GameLaunch& launch) { return launch.updater(); })
-        .StaticFunction("WidthBlackAdapt", [] { return GameLaunch::WidthBlackAdapt(); })
         .Constant("launchPrefabPath", std::string(GameLaunch::launchPrefabPath))
         .Constant("noticeTipPrefabPath", std::string(GameLaunch::noticeTipPrefabPath));
 }

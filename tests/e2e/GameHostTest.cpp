@@ -9,6 +9,7 @@
 
 #include <sys/wait.h>
 
+#include "engine/assets/TextureAsset.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -87,7 +88,7 @@ Patch.Install("AssetbundleUpdater", "KBSizeToString", function(kb) return "patch
 assert(AssetbundleUpdater.KBSizeToString(5) == "patched 5")
 Patch.Remove("AssetbundleUpdater", "KBSizeToString")
 assert(AssetbundleUpdater.KBSizeToString(5) == "5K")
-assert(type(GameLaunch.WidthBlackAdapt()) == "boolean")
+assert(type(Adapt.WidthBlackAdapt) == "boolean")
 assert(URLSetting.TEST_MODE_KEY ~= nil)
 assert(ChannelManager ~= nil)
 Engine.Quit()
@@ -190,6 +191,67 @@ function Update()
   assert(asset.Sequence == sequence, "pooled loader " .. asset.Sequence .. " after " .. sequence)
   asset:Dispose()
   bundle:Dispose()
+  Engine.Quit()
+end
+)");
+    const RunResult run = RunGameHost("--script " + script + " --frames 60 --data-dir " + dir.File("data"));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("passed after"), std::string::npos) << run.output;
+}
+
+}  // namespace
+
+namespace {
+
+// With snapshots the runner writes, beside the view from above, the screen as the cameras draw it: here a
+// grading that turns red around (r -> 1 - r), so the background (0.4, 0.6, 0.8) shows as (0.6, 0.6, 0.8).
+TEST(GameHostTest, SnapshotsShowTheCamerasGradedImageBesideTheViewFromAbove) {
+    thimbra::test::TempDir dir;
+    const std::string script = dir.Write("graded.lua", R"(
+Screen.SetResolution(54, 117, true)
+local camera = SceneObject.New("camera"):AddComponent("Camera")
+camera.backgroundColor = Color(0.4, 0.6, 0.8, 1)
+local strip = Texture("red_around", 256, 16)
+for b = 0, 15 do for g = 0, 15 do for r = 0, 15 do
+  strip:SetPixel(b * 16 + r, 15 - g, Color(1 - r / 15, g / 15, b / 15, 1))
+end end end
+camera.sceneObject:AddComponent("MLPEColorGrading3DLUT").lutTex = strip
+)");
+    const std::string snapshots = dir.File("snapshots");
+    const RunResult run = RunGameHost("--script " + script + " --frames 10 --snapshot-every 5 --snapshot-dir " + snapshots +
+                                      " --data-dir " + dir.File("data"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(snapshots + "/frame_000005.png"));
+    EXPECT_TRUE(std::filesystem::exists(snapshots + "/frame_000010.png"));
+    std::string error;
+    const auto picture = eng::TextureAsset::Decode("camera", thimbra::test::TempDir::Read(snapshots + "/frame_000010_camera.png"), &error);
+    ASSERT_NE(picture, nullptr) << error;
+    EXPECT_EQ(picture->Width(), 54);
+    EXPECT_EQ(picture->Height(), 117);
+    const std::vector<std::uint8_t>& pixels = picture->Pixels();
+    EXPECT_EQ(std::vector<int>(pixels.begin(), pixels.begin() + 4), (std::vector<int>{153, 153, 204, 255}));
+}
+
+}  // namespace
+
+namespace {
+
+// A strip PNG from the demo bundles, found by its package path once loaded, grades as its own pixels say.
+TEST(GameHostTest, AGradingStripComesFromTheBundlesAsALoadedTexture) {
+    thimbra::test::TempDir dir;
+    const std::string script = dir.Write("bundle_strip.lua", R"(
+local path = "common/textures/lut_warm.png"
+assert(Texture.Find(path) == nil, "not loaded yet")
+local loader = AssetBundleManager.Instance:LoadAssetAsync(path)
+function Update()
+  if not loader.isDone then return end
+  local strip = Texture.Find(path)
+  assert(strip ~= nil and strip.width == 256 and strip.height == 16, "the strip " .. tostring(strip))
+  local grading = SceneObject.New("camera"):AddComponent("Camera").sceneObject:AddComponent("MLPEColorGrading3DLUT")
+  grading:Convert(strip)
+  local white = grading.converted3DLut:GetPixel(15, 15, 15)
+  assert(white.r == 1 and math.abs(white.b - 217 / 255) < 1e-6, tostring(white))
+  loader:Dispose()
   Engine.Quit()
 end
 )");
