@@ -40,7 +40,7 @@ constexpr std::array kExposedClasses = {
     "PetScript"sv, "PetAnim"sv, "AimLineScript"sv, "FxScript"sv, "GuardianScript"sv, "ShakeCameraAnim"sv,
     "RoomDebug"sv, "UIHintScript"sv, "UINameplateScript"sv, "UIOperationScript"sv, "UILocationScript"sv,
     "UIPlotDialogScript"sv, "UILevelList"sv, "RewardedVideo"sv, "CameraAdapt"sv, "UICameraAdapt"sv,
-    "WidthBlackAdapt"sv, "RawImageAdapt"sv,
+    "RawImageAdapt"sv,
     // The engine pieces scripts need beyond the components: scenes by name, renderers and their materials.
     "SceneLoader"sv, "Renderer"sv, "Material"sv,
 };

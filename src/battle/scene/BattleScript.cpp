@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "src/render/WaterWaveEffect.h"
 #include "engine/render/Camera.h"
 #include "engine/script/PatchCall.h"
 #include "engine/script/PatchSlot.h"
@@ -144,26 +145,26 @@ eng::SceneObject* BattleScript::GetRoomRoot(const std::string& sceneUrl) {
 
 void BattleScript::PlayWaterWave(const eng::Vector3& monsterPos) {
     if (kPatchPlayWaterWave.Run(this, monsterPos)) return;
-    HandOffToWaterWave("PlayWaterWave", monsterPos);
+    if (WaterWaveEffect* wave = HandOffToWaterWave("PlayWaterWave")) wave->PlayAtWorldPoint(*gameCamera_.Get(), monsterPos);
 }
 
 void BattleScript::PlayRoar(const eng::Vector3& pos) {
     if (kPatchPlayRoar.Run(this, pos)) return;
-    HandOffToWaterWave("PlayRoar", pos);
+    if (WaterWaveEffect* wave = HandOffToWaterWave("PlayRoar")) wave->PlayRoarAtWorldPoint(*gameCamera_.Get(), pos);
 }
 
-// The water-wave screen effect is not part of this build yet: the ripple is computed where the camera sees
-// it and reported missing, so that a script relying on it learns why nothing shows.
-void BattleScript::HandOffToWaterWave(const char* operation, const eng::Vector3& position) {
+// The main camera's water-wave effect; null, with the reason logged, when there is no camera or no effect on it,
+// so that a script relying on the wave learns why nothing shows.
+WaterWaveEffect* BattleScript::HandOffToWaterWave(const char* operation) {
     eng::Camera* camera = gameCamera_.Get();
     if (!camera) {
         Logger::LogError("BattleScript.{0}: no battle camera (an object tagged MainCamera with a camera) to place the wave",
                          operation);
-        return;
+        return nullptr;
     }
-    const eng::Vector3 screen = camera->WorldToScreenPoint(position);
-    Logger::LogError("BattleScript.{0}: the main camera has no water-wave effect; the wave at screen point ({1}, {2}) is not played",
-                     operation, screen.x, screen.y);
+    WaterWaveEffect* wave = camera->Owner().GetComponent<WaterWaveEffect>();
+    if (!wave) Logger::LogError("BattleScript.{0}: the main camera has no water-wave effect; the wave is not played", operation);
+    return wave;
 }
 
 void BattleScript::RoomDebugStart(int width, int height) {

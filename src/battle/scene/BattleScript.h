@@ -19,6 +19,7 @@ namespace thimbra {
 class LoopShakeCameraAnim;
 class RoomDebug;
 class ShakeCameraAnim;
+class WaterWaveEffect;
 
 // The root component of the battle scene and the scripts' one way to the battle camera: directional and
 // continuous shakes of the camera rig, camera animations by trigger, the activation of a loaded room scene
@@ -73,7 +74,7 @@ public:
     void OnFrame() override;
 
 private:
-    void HandOffToWaterWave(const char* operation, const eng::Vector3& position);
+    WaterWaveEffect* HandOffToWaterWave(const char* operation);
 
     eng::Ref<eng::Transform> cameraRoot_;
     eng::Ref<eng::Animator> cameraAnimator_;

@@ -26,16 +26,13 @@ const std::set<std::string_view> kNotLandedYet = {
     "UITool"sv, "UIPawnScript"sv, "UIHitNumScript"sv, "UIFlyScript"sv, "UIScreenClickScript"sv,
     "UIFuncNodeScript"sv, "UIHintScript"sv, "UINameplateScript"sv, "UIOperationScript"sv, "UILocationScript"sv,
     "UIPlotDialogScript"sv, "UILevelList"sv, "Pagination"sv, "LevelProgress"sv,
-    // render post effects, automatic quality, screen adapters
-    "PassThroughEffect"sv, "HollowMaskEffect"sv, "BgBlurEffect"sv, "AutoSetGameQuality"sv, "Adapt"sv,
-    "RenderTextureCamera"sv, "CameraAdapt"sv, "UICameraAdapt"sv, "WidthBlackAdapt"sv, "RawImageAdapt"sv,
 };
 
 // Gaps of the landed subsystems that are still open: nothing binds these yet (MessageName, AudioMixerScript,
 // AimLineScript, scene loading, renderers and materials) or their operations have no patch slots yet. The
 // check skips and reports them as well; close a gap, then delete its entry.
 const std::set<std::string_view> kStillOpen = {
-    "MessageName"sv, "AudioMixerScript"sv, "SceneLoader"sv, "Renderer"sv, "Material"sv,
+    "MessageName"sv, "SceneLoader"sv, "Renderer"sv,
     "Config"sv, "DrawLineParam"sv, "LaserParam"sv, "PawnType"sv, "PetMoveToDir"sv,
 };
 

@@ -16,6 +16,7 @@
 #include "src/base/Logger.h"
 #include "src/battle/Tag.h"
 #include "src/battle/scene/BattleScript.h"
+#include "src/render/WaterWaveEffect.h"
 #include "src/battle/scene/LoopShakeCameraAnim.h"
 #include "src/battle/scene/RoomDebug.h"
 #include "src/battle/scene/RoomGrid.h"
@@ -267,6 +268,19 @@ TEST_F(BattleScriptTest, TheWaterWaveHandOffsSayTheEffectIsMissing) {
     EXPECT_NE(Logger::ErrorList()[0].find("BattleScript.PlayWaterWave: the main camera has no water-wave effect"),
               std::string::npos);
     EXPECT_NE(Logger::ErrorList()[1].find("BattleScript.PlayRoar"), std::string::npos);
+}
+
+TEST_F(BattleScriptTest, TheWaterWaveHandOffsPlayOnTheMainCamerasEffect) {
+    BuildRig();
+    auto& wave = GetEngine().FindWithTag("MainCamera")->AddComponent<WaterWaveEffect>();
+    battle_->Init();
+    StepFrames(3, 0.25f);
+    battle_->PlayWaterWave({0, 0, 0});
+    EXPECT_FLOAT_EQ(wave.WaveStartTime(), GetEngine().GetClock().Time());
+    const eng::Vector4 ordinary = wave.StartPosition();
+    battle_->PlayRoar({1, 0, 0});
+    EXPECT_NE(wave.StartPosition().y, ordinary.y) << "the roar starts where its own point is seen";
+    EXPECT_TRUE(Logger::ErrorList().empty());
 }
 
 }  // namespace
