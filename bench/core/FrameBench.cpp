@@ -1,15 +1,18 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/RatioSummary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace {
-
-constexpr int kCount = 10000;
 
 // A component with the per-frame work of a small battle script: a little arithmetic on its transform.
 class Spinner : public eng::Component {
@@ -38,31 +41,81 @@ void ReportAllocations(benchmark::State& state, std::uint64_t before) {
     state.counters["peak_MiB"] = static_cast<double>(thimbra::bench::PeakAllocatedBytes()) / (1024.0 * 1024.0);
 }
 
+int Count(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+
 void BM_FrameWithComponents(benchmark::State& state) {
+    const int count = Count(state);
     eng::Engine engine;
-    for (int i = 0; i < kCount; ++i) eng::SceneObject::Create("spinner").AddComponent<Spinner>();
+    for (int i = 0; i < count; ++i) eng::SceneObject::Create("spinner").AddComponent<Spinner>();
     engine.StepFrame(1.0f / 60);  // start steps
     const auto before = thimbra::bench::AllocationCount();
     for (auto _ : state) engine.StepFrame(1.0f / 60);
     ReportAllocations(state, before);
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_FrameWithComponents)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 template <eng::Routine (*Make)()>
 void BM_FrameWithRoutines(benchmark::State& state) {
+    const int count = Count(state);
     eng::Engine engine;
     auto& owner = eng::SceneObject::Create("owner").AddComponent<Waiter>();
-    for (int i = 0; i < kCount; ++i) owner.StartRoutine(Make());
+    for (int i = 0; i < count; ++i) owner.StartRoutine(Make());
     engine.StepFrame(1.0f / 60);
     const auto before = thimbra::bench::AllocationCount();
     for (auto _ : state) engine.StepFrame(1.0f / 60);
     ReportAllocations(state, before);
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_FrameWithRoutines<WaitForever>)->Name("BM_FrameWithWaitingRoutines")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameWithRoutines<EveryFrame>)->Name("BM_FrameWithRoutinesResumedEveryFrame")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithRoutines<WaitForever>)
+    ->Name("BM_FrameWithWaitingRoutines")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithRoutines<EveryFrame>)
+    ->Name("BM_FrameWithRoutinesResumedEveryFrame")
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
+
+// n objects, each a sphere collider with a component, spread so that each touches a few neighbours (as a
+// crowd does); one frame destroys every tenth of them. The time per destroyed object should not depend on n.
+void BM_DestroyTenthOfObjects(benchmark::State& state) {
+    const int count = Count(state);
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+    double seconds = 0;
+    std::int64_t destroyed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<eng::Engine> engine(std::in_place);
+        std::vector<eng::SceneObject*> objects;
+        for (int i = 0; i < count; ++i) {
+            eng::SceneObject& object = eng::SceneObject::Create("member");
+            object.GetTransform().SetPosition({0.8f * static_cast<float>(i % side), 0, 0.8f * static_cast<float>(i / side)});
+            object.AddComponent<eng::SphereCollider>().SetRadius(0.5f);
+            object.AddComponent<Waiter>();
+            objects.push_back(&object);
+        }
+        engine->StepFrame(0.02f);  // creation, start steps and one physics step
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < objects.size(); i += 10) eng::Destroy(*objects[i]);
+        engine->StepFrame(0);  // no physics step: the frame is the destruction
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        destroyed += (count + 9) / 10;
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["us_per_destroy"] = seconds * 1e6 / static_cast<double>(destroyed);
+}
+BENCHMARK(BM_DestroyTenthOfObjects)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+const bool g_summary = [] {
+    thimbra::bench::ReportGrowthPerDecade("BM_FrameWithWaitingRoutines");
+    thimbra::bench::ReportGrowthPerDecade("BM_DestroyTenthOfObjects", "us_per_destroy");
+    return true;
+}();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return thimbra::bench::RunBenchmarksWithSummary(argc, argv); }
