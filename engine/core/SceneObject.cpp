@@ -23,7 +23,9 @@ SceneObject& SceneObject::Create(std::string name, Transform* parent) {
 
 bool SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) return false;
+    if (layer == layer_) return true;
     layer_ = layer;
+    transform_.TellOwnFollowers();
     return true;
 }
 

@@ -193,6 +193,26 @@ TEST_F(PhysicsQueryTest, CollidersFollowRotationScaleCentreAndLayerChanges) {
     EXPECT_FALSE(Physics().Raycast({3, 0, 0}, Vector3::Forward(), 20, 1));
 }
 
+TEST_F(PhysicsQueryTest, AColliderFollowsEveryAncestorMovedAMomentBeforeAlsoAfterReparenting) {
+    eng::SceneObject& carrier = Spawn("carrier");
+    eng::SceneObject& other = Spawn("other");
+    auto& box = AddBox("box", {0, 0, 6}, {2, 2, 2});
+    box.GetTransform().SetParent(&carrier.GetTransform());
+    PhysicsHit hit;
+    ASSERT_TRUE(Physics().Raycast({}, Vector3::Forward(), 20, -1, &hit));
+    carrier.GetTransform().SetPosition({0, 0, 4});
+    ASSERT_TRUE(Physics().Raycast({}, Vector3::Forward(), 20, -1, &hit));
+    EXPECT_NEAR(hit.distance, 9, kTolerance);
+
+    box.GetTransform().SetParent(&other.GetTransform(), false);  // keeps its local position (0, 0, 6)
+    ASSERT_TRUE(Physics().Raycast({}, Vector3::Forward(), 20, -1, &hit));
+    EXPECT_NEAR(hit.distance, 5, kTolerance);
+    carrier.GetTransform().SetPosition({0, 0, -4});
+    other.GetTransform().SetPosition({0, 0, 2});
+    ASSERT_TRUE(Physics().Raycast({}, Vector3::Forward(), 20, -1, &hit));
+    EXPECT_NEAR(hit.distance, 7, kTolerance) << "moves with its new parent only";
+}
+
 TEST_F(PhysicsQueryTest, StaticCollidersCatchUpAtThePhysicsStep) {
     auto& floor = AddBox("floor", {0, -0.5f, 0}, {10, 1, 10});
     floor.SetStatic(true);
