@@ -77,9 +77,11 @@ BENCHMARK(BM_FrameWithRoutines<EveryFrame>)
     ->Arg(10000)
     ->Unit(benchmark::kMicrosecond);
 
-// n objects, each a sphere collider with a component, spread so that each touches a few neighbours (as a
-// crowd does); one frame destroys every tenth of them. The time per destroyed object should not depend on n.
-void BM_DestroyTenthOfObjects(benchmark::State& state) {
+// n objects, each with a component (and a sphere collider, for the colliders' variant, spread so that each
+// touches a few neighbours as a crowd does); one frame destroys every tenth of them. The time per destroyed
+// object should not depend on n.
+template <bool kWithColliders>
+void BM_DestroyTenth(benchmark::State& state) {
     const int count = Count(state);
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
     double seconds = 0;
@@ -91,7 +93,7 @@ void BM_DestroyTenthOfObjects(benchmark::State& state) {
         for (int i = 0; i < count; ++i) {
             eng::SceneObject& object = eng::SceneObject::Create("member");
             object.GetTransform().SetPosition({0.8f * static_cast<float>(i % side), 0, 0.8f * static_cast<float>(i / side)});
-            object.AddComponent<eng::SphereCollider>().SetRadius(0.5f);
+            if (kWithColliders) object.AddComponent<eng::SphereCollider>().SetRadius(0.5f);
             object.AddComponent<Waiter>();
             objects.push_back(&object);
         }
@@ -108,11 +110,23 @@ void BM_DestroyTenthOfObjects(benchmark::State& state) {
     }
     state.counters["us_per_destroy"] = seconds * 1e6 / static_cast<double>(destroyed);
 }
-BENCHMARK(BM_DestroyTenthOfObjects)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DestroyTenth<false>)
+    ->Name("BM_DestroyTenthOfObjects")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DestroyTenth<true>)
+    ->Name("BM_DestroyTenthOfColliders")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond);
 
 const bool g_summary = [] {
     thimbra::bench::ReportGrowthPerDecade("BM_FrameWithWaitingRoutines");
     thimbra::bench::ReportGrowthPerDecade("BM_DestroyTenthOfObjects", "us_per_destroy");
+    thimbra::bench::ReportGrowthPerDecade("BM_DestroyTenthOfColliders", "us_per_destroy");
     return true;
 }();
 
