@@ -51,7 +51,9 @@ struct BulletPlacement {
     bool laser;
 };
 
-// Where everything of a battle stands, from a fixed seed, so that every run measures the same battle.
+// Where everything of a battle stands, from a fixed seed, so that every run measures the same battle. Walls
+// close the room, so that the bullets bounce inside it for as long as the benchmark runs (the work of a
+// frame does not change as the benchmark goes on).
 struct BattleLayout {
     std::vector<BoxPlacement> boxes;
     std::vector<Vector3> pawns;
@@ -66,6 +68,11 @@ struct BattleLayout {
         for (int i = 0; i < kBoxes * scale; ++i) {
             const Vector3 position{across(random), 1, across(random)};
             boxes.push_back({position, {size(random), 2, size(random)}});
+        }
+        const float side = 2 * half + 2;
+        for (const float sign : {-1.0f, 1.0f}) {
+            boxes.push_back({{sign * (half + 1), 1, 0}, {2, 2, side + 2}});
+            boxes.push_back({{0, 1, sign * (half + 1)}, {side + 2, 2, 2}});
         }
         for (int i = 0; i < kPawns * scale; ++i) pawns.push_back({across(random), 1, across(random)});
         for (int i = 0; i < (kBullets + kLasers) * scale; ++i) {

@@ -146,6 +146,7 @@ void PhysicsWorld::MarkMoved(Collider& collider) {
 // ----- the Bullet body -----
 
 void PhysicsWorld::AddBody(Collider& collider) {
+    ++insertionsSinceRebalance_;
     btCollisionObject& body = *collider.body_;
     // Queries select by the layer bit; every collider may touch every other.
     bullet_->world.addCollisionObject(&body, static_cast<int>(1u << collider.Layer()), -1);
@@ -242,8 +243,17 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::OnPhysicsStep() {
     SyncTransforms();
+    RebalanceTreesIfWorn();
     UpdateTriggerContacts();
     DeliverTriggerContacts();
+}
+
+void PhysicsWorld::RebalanceTreesIfWorn() {
+    const auto leaves = static_cast<std::size_t>(bullet_->broadphase.m_sets[0].m_leaves);
+    if (leaves < kRebalanceAtLeast || insertionsSinceRebalance_ * 2 < leaves) return;
+    bullet_->broadphase.optimize();
+    bullet_->triggers.optimizeTopDown();
+    insertionsSinceRebalance_ = 0;
 }
 
 void PhysicsWorld::UpdateTriggerContacts() {

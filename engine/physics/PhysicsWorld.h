@@ -131,6 +131,9 @@ private:
     void PrepareQuery();
     // Trigger contacts are worked out again only for the colliders whose bodies changed since the last
     // physics step; the contacts between colliders that stood still are kept as they were.
+    // Bullet's trees are built by insertion and never rebalanced by a collision world that is not stepped;
+    // once half their leaves came in since the last rebuild, they are rebuilt from the top.
+    void RebalanceTreesIfWorn();
     void UpdateTriggerContacts();
     void FindContactsOf(Collider& changed);
     void AddContactIfTouching(Collider& trigger, Collider& other);
@@ -147,6 +150,8 @@ private:
     std::vector<ContactPair> contacts_, previousContacts_;
     std::vector<ContactEvent> events_;
     std::vector<Collider*> overlapping_;
+    static constexpr std::size_t kRebalanceAtLeast = 64;
+    std::size_t insertionsSinceRebalance_ = 0;
 };
 
 }  // namespace eng
