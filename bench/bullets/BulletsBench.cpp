@@ -36,6 +36,7 @@ constexpr int kPawns = 100;
 constexpr int kBullets = 1000;
 constexpr int kLasers = 100;
 constexpr float kRoom = 50;  // half the side of the room
+constexpr float kWallTile = 4;
 constexpr float kDt = 1.0f / 60;
 constexpr float kPawnRadius = 0.6f;
 constexpr float kLaserReach = 15;
@@ -69,10 +70,14 @@ struct BattleLayout {
             const Vector3 position{across(random), 1, across(random)};
             boxes.push_back({position, {size(random), 2, size(random)}});
         }
-        const float side = 2 * half + 2;
-        for (const float sign : {-1.0f, 1.0f}) {
-            boxes.push_back({{sign * (half + 1), 1, 0}, {2, 2, side + 2}});
-            boxes.push_back({{0, 1, sign * (half + 1)}, {side + 2, 2, 2}});
+        // The walls are rows of tiles, as a room's are.
+        const int tiles = static_cast<int>(std::ceil((2 * half + 4) / kWallTile));
+        for (int i = 0; i < tiles; ++i) {
+            const float along = -half - 2 + (static_cast<float>(i) + 0.5f) * kWallTile;
+            for (const float sign : {-1.0f, 1.0f}) {
+                boxes.push_back({{sign * (half + 1), 1, along}, {2, 2, kWallTile}});
+                boxes.push_back({{along, 1, sign * (half + 1)}, {kWallTile, 2, 2}});
+            }
         }
         for (int i = 0; i < kPawns * scale; ++i) pawns.push_back({across(random), 1, across(random)});
         for (int i = 0; i < (kBullets + kLasers) * scale; ++i) {
@@ -268,6 +273,7 @@ const bool g_summary = [] {
         bench::CompareWithBaseline(std::string("BM_BattleFrame") + scale, std::string("BM_SameSweepsOnBullet") + scale);
     }
     bench::ReportGrowthPerDecade("BM_BattleFrame");
+    bench::ReportGrowthPerDecade("BM_SameSweepsOnBullet");
     return true;
 }();
 

@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
 
 #include <chrono>
 #include <cmath>
@@ -115,18 +116,60 @@ BENCHMARK(BM_DestroyTenth<false>)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(30000)
+    ->MinTime(0.05)  // each iteration builds its objects anew, untimed
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DestroyTenth<true>)
     ->Name("BM_DestroyTenthOfColliders")
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(30000)
+    ->MinTime(0.05)
     ->Unit(benchmark::kMillisecond);
+
+// The baseline of the colliders' variant: the same bodies in a bare Bullet world (without pairs, as the
+// engine's), every tenth removed. Bullet's own tree makes a removal dearer as the tree grows.
+void BM_RemoveTenthOnBullet(benchmark::State& state) {
+    const int count = Count(state);
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+    const btSphereShape sphere(0.5f);
+    double seconds = 0;
+    std::int64_t removed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        btDefaultCollisionConfiguration configuration;
+        btCollisionDispatcher dispatcher(&configuration);
+        btNullPairCache noPairs;
+        btDbvtBroadphase broadphase(&noPairs);
+        btCollisionWorld world(&dispatcher, &broadphase, &configuration);
+        std::vector<std::unique_ptr<btCollisionObject>> bodies;
+        for (int i = 0; i < count; ++i) {
+            auto body = std::make_unique<btCollisionObject>();
+            body->setCollisionShape(const_cast<btSphereShape*>(&sphere));
+            body->setWorldTransform(btTransform(btQuaternion::getIdentity(),
+                                                btVector3(0.8f * static_cast<float>(i % side), 0, 0.8f * static_cast<float>(i / side))));
+            world.addCollisionObject(body.get(), 1, -1);
+            bodies.push_back(std::move(body));
+        }
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < bodies.size(); i += 10) world.removeCollisionObject(bodies[i].get());
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        removed += (count + 9) / 10;
+        state.PauseTiming();
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            if (i % 10 != 0) world.removeCollisionObject(bodies[i].get());
+        }
+        state.ResumeTiming();
+    }
+    state.counters["us_per_destroy"] = seconds * 1e6 / static_cast<double>(removed);
+}
+BENCHMARK(BM_RemoveTenthOnBullet)->Arg(1000)->Arg(10000)->Arg(30000)->MinTime(0.05)->Unit(benchmark::kMillisecond);
 
 const bool g_summary = [] {
     thimbra::bench::ReportGrowthPerDecade("BM_FrameWithWaitingRoutines");
     thimbra::bench::ReportGrowthPerDecade("BM_DestroyTenthOfObjects", "us_per_destroy");
     thimbra::bench::ReportGrowthPerDecade("BM_DestroyTenthOfColliders", "us_per_destroy");
+    thimbra::bench::ReportGrowthPerDecade("BM_RemoveTenthOnBullet", "us_per_destroy");
     return true;
 }();
 

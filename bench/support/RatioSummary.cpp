@@ -47,7 +47,9 @@ public:
             if (run.error_occurred) continue;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type == Run::RT_Aggregate && !median) continue;
-            Figures& figures = figures_[run.run_name.str()];
+            // By function and arguments only, whatever options the benchmark was registered with.
+            const std::string& args = run.run_name.args;
+            Figures& figures = figures_[run.run_name.function_name + (args.empty() ? "" : "/" + args)];
             if (figures.fromMedian && !median) continue;
             figures.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             figures.counters = run.counters;

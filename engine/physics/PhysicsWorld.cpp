@@ -251,8 +251,10 @@ void PhysicsWorld::OnPhysicsStep() {
 void PhysicsWorld::RebalanceTreesIfWorn() {
     const auto leaves = static_cast<std::size_t>(bullet_->broadphase.m_sets[0].m_leaves);
     if (leaves < kRebalanceAtLeast || insertionsSinceRebalance_ * 2 < leaves) return;
-    bullet_->broadphase.optimize();
-    bullet_->triggers.optimizeTopDown();
+    // Small groups are paired bottom-up, which costs the cube of their size: Bullet's default of 128 would
+    // make a rebuild a hitch of many milliseconds.
+    for (btDbvt& tree : bullet_->broadphase.m_sets) tree.optimizeTopDown(kBottomUpBelow);
+    bullet_->triggers.optimizeTopDown(kBottomUpBelow);
     insertionsSinceRebalance_ = 0;
 }
 

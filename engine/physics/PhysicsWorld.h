@@ -151,6 +151,7 @@ private:
     std::vector<ContactEvent> events_;
     std::vector<Collider*> overlapping_;
     static constexpr std::size_t kRebalanceAtLeast = 64;
+    static constexpr int kBottomUpBelow = 8;
     std::size_t insertionsSinceRebalance_ = 0;
 };
 

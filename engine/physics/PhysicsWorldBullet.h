@@ -10,6 +10,9 @@
 namespace eng {
 
 struct PhysicsWorld::Bullet {
+    // Nor does it look for new pairs whenever a body is added or moves.
+    Bullet() { broadphase.m_deferedcollide = true; }
+
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     // The world is only queried, never stepped, so nothing reads the broadphase's overlapping pairs: it keeps
