@@ -118,7 +118,11 @@ void PhysicsWorld::Remove(Collider& collider) {
     last->worldIndex_ = collider.worldIndex_;
     colliders_.pop_back();
     if (collider.markedChanged_) std::erase(changed_, &collider);
-    if (collider.markedMoved_) std::erase(collider.IsStatic() ? movedStatic_ : moved_, &collider);
+    if (collider.markedMoved_) {
+        // Either list: the collider may have been made static or not since it moved.
+        std::erase(moved_, &collider);
+        std::erase(movedStatic_, &collider);
+    }
     if (collider.markedBodyChanged_) std::erase(bodyChanged_, &collider);
     collider.markedChanged_ = false;
     collider.markedMoved_ = false;
