@@ -243,6 +243,18 @@ TEST_F(PhysicsQueryTest, AColliderFollowsEveryAncestorMovedAMomentBeforeAlsoAfte
     EXPECT_NEAR(hit.distance, 7, kTolerance) << "moves with its new parent only";
 }
 
+TEST_F(PhysicsQueryTest, AColliderMadeStaticAfterItMovedCanBeDestroyedBeforeTheNextQuery) {
+    auto& box = AddBox("box", {0, 0, 6}, {2, 2, 2});
+    AddBox("wall", {0, 0, 12}, {2, 2, 2});
+    box.GetTransform().SetPosition({0, 0, 8});
+    box.SetStatic(true);
+    eng::Destroy(box.Owner());
+    StepFrames(1, 0.001f);  // no physics step: only the destruction
+    PhysicsHit hit;
+    ASSERT_TRUE(Physics().Raycast({}, Vector3::Forward(), 20, -1, &hit));
+    EXPECT_NEAR(hit.distance, 11, kTolerance);
+}
+
 TEST_F(PhysicsQueryTest, StaticCollidersCatchUpAtThePhysicsStep) {
     auto& floor = AddBox("floor", {0, -0.5f, 0}, {10, 1, 10});
     floor.SetStatic(true);
