@@ -268,21 +268,24 @@ void PhysicsWorld::UpdateTriggerContacts() {
     for (const ContactPair& pair : previousContacts_) {
         if (!pair.a->markedBodyChanged_ && !pair.b->markedBodyChanged_) contacts_.push_back(pair);
     }
+    const std::size_t kept = contacts_.size();
     for (Collider* changed : bodyChanged_) FindContactsOf(*changed);
     for (Collider* changed : bodyChanged_) changed->markedBodyChanged_ = false;
     bodyChanged_.clear();
-
-    // A contact found from both sides, or by both triggers of a pair, is one contact.
-    std::stable_sort(contacts_.begin(), contacts_.end());
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < contacts_.size(); ++i) {
-        if (kept > 0 && contacts_[kept - 1].SameAs(contacts_[i])) {
-            contacts_[kept - 1].heard |= contacts_[i].heard;
-        } else {
-            contacts_[kept++] = contacts_[i];
+    // The kept contacts are in order already; new ones are merged in, and a contact found from both sides,
+    // or by both triggers of a pair, is one contact.
+    if (contacts_.size() > kept) {
+        std::stable_sort(contacts_.begin(), contacts_.end());
+        std::size_t distinct = 0;
+        for (std::size_t i = 0; i < contacts_.size(); ++i) {
+            if (distinct > 0 && contacts_[distinct - 1].SameAs(contacts_[i])) {
+                contacts_[distinct - 1].heard |= contacts_[i].heard;
+            } else {
+                contacts_[distinct++] = contacts_[i];
+            }
         }
+        contacts_.resize(distinct);
     }
-    contacts_.resize(kept);
     for (ContactPair& pair : contacts_) OrientContact(pair);
 }
 
