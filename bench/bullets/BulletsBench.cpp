@@ -1,12 +1,16 @@
 #include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
 
 #include <cstdlib>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/RatioSummary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -29,58 +33,101 @@ namespace {
 
 using eng::Vector3;
 
+// The battle at scale 1; scale s has s times as many of everything on s times the floor, at the same density.
 constexpr int kBoxes = 300;
 constexpr int kPawns = 100;
 constexpr int kBullets = 1000;
 constexpr int kLasers = 100;
 constexpr float kRoom = 50;  // half the side of the room
+constexpr float kWallTile = 4;
 constexpr float kDt = 1.0f / 60;
+constexpr float kPawnRadius = 0.6f;
+constexpr float kLaserReach = 15;
 constexpr int kWalls = 1 << Layer::TileWall;
 constexpr int kMonsters = 1 << Layer::Monster;
 
-// A room of boxes and pawns with bullets bouncing through it and lasers sweeping it. Everything is placed
-// from a fixed seed, so every run measures the same battle.
+struct BoxPlacement {
+    Vector3 position, size;
+};
+
+struct BulletPlacement {
+    Vector3 position, direction;
+    bool laser;
+};
+
+// Where everything of a battle stands, from a fixed seed, so that every run measures the same battle. Walls
+// close the room, so that the bullets bounce inside it for as long as the benchmark runs (the work of a
+// frame does not change as the benchmark goes on).
+struct BattleLayout {
+    std::vector<BoxPlacement> boxes;
+    std::vector<Vector3> pawns;
+    std::vector<BulletPlacement> bullets;
+
+    explicit BattleLayout(int scale) {
+        const float half = kRoom * std::sqrt(static_cast<float>(scale));
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> across(-half, half);
+        std::uniform_real_distribution<float> size(0.5f, 3);
+        std::uniform_real_distribution<float> turn(-1, 1);
+        for (int i = 0; i < kBoxes * scale; ++i) {
+            const Vector3 position{across(random), 1, across(random)};
+            boxes.push_back({position, {size(random), 2, size(random)}});
+        }
+        // The walls are rows of tiles, as a room's are.
+        const int tiles = static_cast<int>(std::ceil((2 * half + 4) / kWallTile));
+        for (int i = 0; i < tiles; ++i) {
+            const float along = -half - 2 + (static_cast<float>(i) + 0.5f) * kWallTile;
+            for (const float sign : {-1.0f, 1.0f}) {
+                boxes.push_back({{sign * (half + 1), 1, along}, {2, 2, kWallTile}});
+                boxes.push_back({{along, 1, sign * (half + 1)}, {kWallTile, 2, 2}});
+            }
+        }
+        for (int i = 0; i < kPawns * scale; ++i) pawns.push_back({across(random), 1, across(random)});
+        for (int i = 0; i < (kBullets + kLasers) * scale; ++i) {
+            const Vector3 position{across(random), 1, across(random)};
+            bullets.push_back({position, {turn(random), 0, turn(random)}, i >= kBullets * scale});
+        }
+    }
+};
+
+// A room of boxes and pawns with bullets bouncing through it and lasers sweeping it.
 class Battle {
 public:
-    Battle() {
+    explicit Battle(const BattleLayout& layout) {
         RegisterBulletComponents();
-        std::mt19937 random(7);
-        std::uniform_real_distribution<float> across(-kRoom, kRoom);
-        std::uniform_real_distribution<float> size(0.5f, 3);
-        for (int i = 0; i < kBoxes; ++i) {
+        for (const BoxPlacement& placement : layout.boxes) {
             eng::SceneObject& box = eng::SceneObject::Create("box");
             box.SetLayer(Layer::TileWall);
-            box.GetTransform().SetPosition({across(random), 1, across(random)});
+            box.GetTransform().SetPosition(placement.position);
             auto& collider = box.AddComponent<eng::BoxCollider>();
-            collider.SetSize({size(random), 2, size(random)});
+            collider.SetSize(placement.size);
             collider.SetStatic(true);
         }
-        for (int i = 0; i < kPawns; ++i) {
+        for (std::size_t i = 0; i < layout.pawns.size(); ++i) {
             eng::SceneObject& object = eng::SceneObject::Create("pawn");
             object.SetLayer(Layer::Monster);
-            object.GetTransform().SetPosition({across(random), 1, across(random)});
+            object.GetTransform().SetPosition(layout.pawns[i]);
             auto& body = object.AddComponent<eng::SphereCollider>();
-            body.SetRadius(0.6f);
+            body.SetRadius(kPawnRadius);
             body.SetTrigger(true);
             auto& pawn = object.AddComponent<PawnScript>();
-            pawn.PawnID = i + 1;
+            pawn.PawnID = static_cast<int>(i) + 1;
             pawn.PawnType = "Monster";
-            pawn.Init(0.6f);
+            pawn.Init(kPawnRadius);
         }
-        std::uniform_real_distribution<float> turn(-1, 1);
-        for (int i = 0; i < kBullets + kLasers; ++i) {
-            const bool laser = i >= kBullets;
-            eng::SceneObject& object = eng::SceneObject::Create(laser ? "laser" : "bullet");
+        for (std::size_t i = 0; i < layout.bullets.size(); ++i) {
+            const BulletPlacement& placement = layout.bullets[i];
+            eng::SceneObject& object = eng::SceneObject::Create(placement.laser ? "laser" : "bullet");
             object.SetLayer(Layer::Bullet);
-            object.GetTransform().SetPosition({across(random), 1, across(random)});
+            object.GetTransform().SetPosition(placement.position);
             auto& bullet = object.AddComponent<BulletScript>();
             BulletScriptParam param;
-            param.ID = i + 1;
-            param.FlyType = laser ? BulletFlyType::Laser : BulletFlyType::Straight;
-            param.Direction = {turn(random), 0, turn(random)};
+            param.ID = static_cast<int>(i) + 1;
+            param.FlyType = placement.laser ? BulletFlyType::Laser : BulletFlyType::Straight;
+            param.Direction = placement.direction;
             param.Speed = 12;
-            param.MaxDistance = laser ? 15 : 1e6f;
-            param.TargetLayerMask = laser ? kMonsters : kWalls | kMonsters;
+            param.MaxDistance = placement.laser ? kLaserReach : 1e6f;
+            param.TargetLayerMask = placement.laser ? kMonsters : kWalls | kMonsters;
             param.BounceCount = 1000000;
             param.Pierce = true;
             bullet.Init(param);
@@ -93,27 +140,82 @@ public:
     std::vector<BulletScript*> bullets;
 };
 
+btVector3 Bt(const Vector3& v) { return {v.x, v.y, v.z}; }
+
+// The room of a battle (boxes and pawn bodies) in a bare Bullet collision world.
+struct BulletRoom {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+    explicit BulletRoom(const BattleLayout& layout) {
+        for (const BoxPlacement& box : layout.boxes) {
+            Add(std::make_unique<btBoxShape>(Bt(box.size * 0.5f)), box.position, Layer::TileWall, false);
+        }
+        for (const Vector3& pawn : layout.pawns) {
+            Add(std::make_unique<btSphereShape>(kPawnRadius), pawn, Layer::Monster, true);
+        }
+    }
+    ~BulletRoom() {
+        for (auto& object : objects) world.removeCollisionObject(object.get());
+    }
+
+    void Add(std::unique_ptr<btCollisionShape> shape, const Vector3& position, int layer, bool trigger) {
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(shape.get());
+        object->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(position)));
+        if (trigger) object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        world.addCollisionObject(object.get(), 1 << layer, -1);
+        shapes.push_back(std::move(shape));
+        objects.push_back(std::move(object));
+    }
+};
+
+// Every hit of a sweep, as the baseline of an all-hits query.
+struct AllSweepHits : btCollisionWorld::ConvexResultCallback {
+    std::array<btScalar, RaycastHitPool::kBufferSize> fractions{};
+    int count = 0;
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
+        if (count < static_cast<int>(fractions.size())) fractions[static_cast<std::size_t>(count++)] = result.m_hitFraction;
+        return 1;
+    }
+};
+
+template <class Callback>
+Callback& Masked(Callback& callback, int mask) {
+    callback.m_collisionFilterGroup = -1;
+    callback.m_collisionFilterMask = mask;
+    return callback;
+}
+
 void Report(benchmark::State& state, std::uint64_t allocationsBefore) {
     state.counters["allocs_per_frame"] = benchmark::Counter(
         double(bench::AllocationCount() - allocationsBefore) / double(state.iterations()));
     state.counters["peak_MiB"] = double(bench::PeakAllocatedBytes()) / (1024.0 * 1024.0);
 }
 
+int Scale(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+
 void BM_BattleFrame(benchmark::State& state) {
-    Battle battle;
+    Battle battle(BattleLayout(Scale(state)));
     const auto before = bench::AllocationCount();
     for (auto _ : state) battle.engine.StepFrame(kDt);
     Report(state, before);
 }
-BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrame)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
-// The sweeps the flights make in one frame, issued straight to the physics world from the same places:
-// per straight bullet a wall ray and a pawn sphere sweep, per laser a wall sweep and an all-hits pawn sweep.
-void BM_SameSweepsDirect(benchmark::State& state) {
-    Battle battle;
-    eng::PhysicsWorld& physics = eng::PhysicsWorld::Of(battle.engine);
-    auto buffer = RaycastHitPool::GetRaycastHitBuff();
+// The sweeps the flights make in one frame, from the same places, issued to a bare Bullet world that holds
+// the same room: per straight bullet a wall ray and a pawn sphere sweep, per laser a wall sweep and an
+// all-hits pawn sweep. The battle frame against this reads the cost of the engine's layer over Bullet.
+void BM_SameSweepsOnBullet(benchmark::State& state) {
+    const BattleLayout layout(Scale(state));
+    Battle battle(layout);
+    BulletRoom room(layout);
     const float radius = BattleData::BulletRadius;
+    const btSphereShape sphere(radius);
     const auto before = bench::AllocationCount();
     for (auto _ : state) {
         int hits = 0;
@@ -121,26 +223,37 @@ void BM_SameSweepsDirect(benchmark::State& state) {
             const eng::Transform& transform = bullet->GetTransform();
             const Vector3 dir = transform.Forward();
             const Vector3 origin = transform.Position() - dir * (2 * radius);
-            eng::PhysicsHit hit;
+            const btTransform from(btQuaternion::getIdentity(), Bt(origin));
+            const auto sweepTo = [&](float length) {
+                return btTransform(btQuaternion::getIdentity(), Bt(origin + dir * length));
+            };
             if (bullet->Param().FlyType == BulletFlyType::Laser) {
-                hits += physics.SphereCast(origin, radius, dir, 15, Layer::BulletBlockLayer, &hit);
-                hits += physics.SphereCastAll(origin, radius, dir, 13, *buffer, kMonsters);
+                const btTransform wallEnd = sweepTo(kLaserReach);
+                btCollisionWorld::ClosestConvexResultCallback wall(from.getOrigin(), wallEnd.getOrigin());
+                room.world.convexSweepTest(&sphere, from, wallEnd, Masked(wall, Layer::BulletBlockLayer));
+                AllSweepHits pawns;
+                room.world.convexSweepTest(&sphere, from, sweepTo(kLaserReach - 2), Masked(pawns, kMonsters));
+                hits += wall.hasHit() + pawns.count;
             } else {
                 const float length = 12 * kDt + 3 * radius;
-                hits += physics.Raycast(origin, dir, length, kWalls, &hit);
-                hits += physics.SphereCast(origin, radius, dir, length, kMonsters, &hit);
+                const btTransform end = sweepTo(length);
+                btCollisionWorld::ClosestRayResultCallback wall(from.getOrigin(), end.getOrigin());
+                room.world.rayTest(from.getOrigin(), end.getOrigin(), Masked(wall, kWalls));
+                btCollisionWorld::ClosestConvexResultCallback pawn(from.getOrigin(), end.getOrigin());
+                room.world.convexSweepTest(&sphere, from, end, Masked(pawn, kMonsters));
+                hits += wall.hasHit() + pawn.hasHit();
             }
         }
         benchmark::DoNotOptimize(hits);
     }
     Report(state, before);
 }
-BENCHMARK(BM_SameSweepsDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SameSweepsOnBullet)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // As BM_BattleFrame with one Lua listener on every bullet's onHit, added through the binding layer.
 void BM_BattleFrameWithScriptListeners(benchmark::State& state) {
     AddBulletScriptBindings();
-    Battle battle;
+    Battle battle(BattleLayout(1));
     eng::bind::LuaEnv env(luaL_newstate());
     eng::bind::ScriptBindings::ApplyAll(env.Bindings());
     (void)env.DoString("hits = 0; function OnHit(info) hits = hits + 1 end", "=bench");
@@ -174,7 +287,7 @@ void* CountingLuaAlloc(void*, void* block, std::size_t oldSize, std::size_t newS
 // or in Lua. `query` is the script function's body; BM_SameQueryDirect is the C++ call into a pooled buffer.
 void RunScriptQuery(benchmark::State& state, const char* query) {
     AddBulletScriptBindings();
-    Battle battle;
+    Battle battle(BattleLayout(1));
     eng::bind::LuaEnv env(lua_newstate(&CountingLuaAlloc, nullptr));
     eng::bind::ScriptBindings::ApplyAll(env.Bindings());
     const std::string chunk = std::string("local origin, dir, mask = Vector3(0, 1, 0), Vector3(1, 0, 0.3), ") +
@@ -215,7 +328,7 @@ void BM_ScriptBulletCheckHitAllIntoTable(benchmark::State& state) {
 BENCHMARK(BM_ScriptBulletCheckHitAllIntoTable);
 
 void BM_SameQueryDirect(benchmark::State& state) {
-    Battle battle;
+    Battle battle(BattleLayout(1));
     auto buffer = RaycastHitPool::GetRaycastHitBuff();
     const auto before = bench::AllocationCount();
     int hits = 0;
@@ -227,8 +340,16 @@ void BM_SameQueryDirect(benchmark::State& state) {
     state.counters["hits"] = double(hits);
 }
 BENCHMARK(BM_SameQueryDirect);
+const bool g_summary = [] {
+    for (const char* scale : {"/1", "/10"}) {
+        bench::CompareWithBaseline(std::string("BM_BattleFrame") + scale, std::string("BM_SameSweepsOnBullet") + scale);
+    }
+    bench::ReportGrowthPerDecade("BM_BattleFrame");
+    bench::ReportGrowthPerDecade("BM_SameSweepsOnBullet");
+    return true;
+}();
 
 }  // namespace
 }  // namespace thimbra
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return thimbra::bench::RunBenchmarksWithSummary(argc, argv); }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -14,12 +15,14 @@
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/RatioSummary.h"
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
 #include "src/battle/Layer.h"
 #include "src/battle/RaycastHitComparer.h"
 #include "src/battle/RaycastHitPool.h"
@@ -286,6 +289,38 @@ void BM_SphereOverlap_Bullet(benchmark::State& state) {
 }
 BENCHMARK(BM_SphereOverlap_Bullet)->Unit(benchmark::kMicrosecond);
 
+// ----- idle triggers -----
+
+// n sphere triggers that stand still and touch nothing, one to a 3 x 3 cell (so the floor grows with n),
+// created in a shuffled order; each frame holds one physics step.
+void BM_IdleTriggers(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+    std::vector<int> cells(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) cells[static_cast<std::size_t>(i)] = i;
+    std::mt19937 random(5);
+    std::shuffle(cells.begin(), cells.end(), random);
+    std::uniform_real_distribution<float> jitter(-0.9f, 0.9f);
+    eng::Engine engine;
+    for (int cell : cells) {
+        eng::SceneObject& object = eng::SceneObject::Create("idle");
+        object.SetLayer(Layer::Monster);
+        const float x = 3.0f * static_cast<float>(cell % side) + jitter(random);
+        const float z = 3.0f * static_cast<float>(cell / side) + jitter(random);
+        object.GetTransform().SetPosition({x, 1, z});
+        auto& sphere = object.AddComponent<eng::SphereCollider>();
+        sphere.SetRadius(0.5f);
+        sphere.SetTrigger(true);
+    }
+    engine.StepFrame(0.02f);
+    const auto allocations = thimbra::bench::AllocationCount();
+    for (auto _ : state) engine.StepFrame(0.02f);
+    state.counters["allocs_per_frame"] = static_cast<double>(thimbra::bench::AllocationCount() - allocations) /
+                                         static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_IdleTriggers)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 // ----- navigation -----
 
 void BM_NavAgentsFrame(benchmark::State& state) {
@@ -332,6 +367,15 @@ void BM_NavAgentsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_NavAgentsFrame)->Unit(benchmark::kMicrosecond);
 
+const bool g_summary = [] {
+    thimbra::bench::CompareWithBaseline("BM_SphereSweepNearest_Layer", "BM_SphereSweepNearest_Bullet");
+    thimbra::bench::CompareWithBaseline("BM_SphereSweepAllSorted_RaycastTool", "BM_SphereSweepAllSorted_Bullet");
+    thimbra::bench::CompareWithBaseline("BM_Ray_RaycastTool", "BM_Ray_Bullet");
+    thimbra::bench::CompareWithBaseline("BM_SphereOverlap_Layer", "BM_SphereOverlap_Bullet");
+    thimbra::bench::ReportGrowthPerDecade("BM_IdleTriggers");
+    return true;
+}();
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return thimbra::bench::RunBenchmarksWithSummary(argc, argv); }

@@ -4,6 +4,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -88,9 +89,11 @@ public:
 private:
     friend class SceneObject;
     friend class Engine;
+    friend class ComponentList;
 
     SceneObject* owner_ = nullptr;
     std::uint32_t steps_ = 0;
+    std::size_t listSlots_[ComponentList::kLists] = {};  // its place in each of the engine's lists
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

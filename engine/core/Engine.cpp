@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <thread>
-#include <unordered_set>
 
 #include "engine/assert/Assert.h"
 #include "engine/core/Component.h"
@@ -34,7 +33,7 @@ Engine::~Engine() {
     DeliverQuit();
     routines_.StopEverything();
     for (auto& scene : scenes_) {
-        const std::vector<SceneObject*> roots = scene->roots_;
+        const std::vector<SceneObject*> roots = scene->RootObjects();
         for (SceneObject* root : roots) DestroyNow(*root);
     }
     systemTypes_.clear();
@@ -117,12 +116,12 @@ void Engine::RunStarts() {
     std::erase_if(pendingStart_, [](const Ref<Component>& ref) { return !ref || ref->started_; });
 }
 
-void Engine::RunSteps(std::vector<Component*>& list, void (Component::*step)()) {
+void Engine::RunSteps(const ComponentList& list, void (Component::*step)()) {
     // Components added during the walk get their first step next frame, after their start step.
-    const std::size_t count = list.size();
+    const std::size_t count = list.Slots();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = list[i];
-        if (component->started_ && component->IsActiveAndEnabled()) (component->*step)();
+        Component* component = list.At(i);
+        if (component && component->started_ && component->IsActiveAndEnabled()) (component->*step)();
     }
 }
 
@@ -131,16 +130,16 @@ void Engine::RunSteps(std::vector<Component*>& list, void (Component::*step)()) 
 SceneObject& Engine::NewObject(std::string name, Scene& scene) {
     auto object = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), scene));
     SceneObject& created = *object;
-    scene.roots_.push_back(&created);
+    scene.AddRoot(created);
     objects_.emplace(&created, std::move(object));
     return created;
 }
 
 void Engine::Register(Component& component) {
-    components_.push_back(&component);
-    if (component.steps_ & kStepFrame) frameSteps_.push_back(&component);
-    if (component.steps_ & kStepLateFrame) lateSteps_.push_back(&component);
-    if (component.steps_ & kStepPhysics) physicsSteps_.push_back(&component);
+    components_.Add(component);
+    if (component.steps_ & kStepFrame) frameSteps_.Add(component);
+    if (component.steps_ & kStepLateFrame) lateSteps_.Add(component);
+    if (component.steps_ & kStepPhysics) physicsSteps_.Add(component);
     pendingStart_.emplace_back(&component);
 }
 
@@ -217,7 +216,7 @@ Scene& Engine::LoadScene(const Template& sceneTemplate, std::string name, LoadMo
 bool Engine::UnloadScene(Scene& scene) {
     if (!scene.IsLoaded() || &scene == persistentScene_) return false;
     scene.loaded_ = false;
-    for (SceneObject* root : scene.roots_) Destroy(*root);
+    for (SceneObject* root : scene.RootObjects()) Destroy(*root);
     if (activeScene_ == &scene) {
         for (auto& other : scenes_) {
             if (other->IsLoaded() && other.get() != persistentScene_) {
@@ -233,8 +232,8 @@ void Engine::SurviveSceneChanges(SceneObject& object) {
     SceneObject& root = object.GetTransform().Root().Owner();
     Scene& persistent = PersistentScene();
     if (&root.GetScene() == &persistent) return;
-    std::erase(root.GetScene().roots_, &root);
-    persistent.roots_.push_back(&root);
+    root.GetScene().RemoveRoot(root);
+    persistent.AddRoot(root);
     root.SetSceneRecursive(persistent);
 }
 
@@ -245,7 +244,7 @@ SceneObject* Engine::FindObject(std::string_view nameOrPath) const {
     const std::string_view first = nameOrPath.substr(0, slash);
     for (const auto& scene : scenes_) {
         if (!scene->IsLoaded()) continue;
-        for (SceneObject* root : scene->roots_) {
+        for (SceneObject* root : scene->RootObjects()) {
             if (slash != std::string_view::npos) {
                 if (root->Name() != first || !root->ActiveInHierarchy()) continue;
                 Transform* found = root->GetTransform().Find(nameOrPath.substr(slash + 1));
@@ -268,7 +267,7 @@ std::vector<SceneObject*> Engine::FindAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> found;
     for (const auto& scene : scenes_) {
         if (!scene->IsLoaded()) continue;
-        for (SceneObject* root : scene->roots_) {
+        for (SceneObject* root : scene->RootObjects()) {
             root->VisitSubtree(false, [&](const SceneObject& object) {
                 if (object.CompareTag(tag)) found.push_back(const_cast<SceneObject*>(&object));
                 return true;
@@ -287,8 +286,8 @@ SceneObject* Engine::FindWithTag(std::string_view tag) const {
 
 template <class Notice>
 void Engine::Broadcast(Notice&& notice) {
-    const std::vector<Component*> snapshot = components_;
-    std::vector<Ref<Component>> refs(snapshot.begin(), snapshot.end());
+    std::vector<Ref<Component>> refs;
+    components_.ForEach([&refs](Component* component) { refs.emplace_back(component); });
     for (const Ref<Component>& ref : refs) {
         Component* component = ref.Get();
         if (component && component->created_ && Findable(*component) && component->enabled_) notice(*component);
@@ -350,8 +349,9 @@ void Engine::ProcessDestruction() {
             if (Component* component = ref.Get(); component && !component->destroying_) DestroyComponentNow(*component);
         }
     }
+    for (ComponentList* list : {&components_, &frameSteps_, &lateSteps_, &physicsSteps_}) list->CloseHolesIfMany();
     std::erase_if(scenes_, [this](const std::unique_ptr<Scene>& scene) {
-        return !scene->IsLoaded() && scene->roots_.empty() && scene.get() != activeScene_;
+        return !scene->IsLoaded() && scene->RootObjects().empty() && scene.get() != activeScene_;
     });
 }
 
@@ -367,12 +367,15 @@ void Engine::Retire(Component& component) {
 void Engine::DestroyComponentNow(Component& component) {
     component.destroying_ = true;
     Retire(component);
-    Component* gone = &component;
-    std::erase(components_, gone);
-    std::erase(frameSteps_, gone);
-    std::erase(lateSteps_, gone);
-    std::erase(physicsSteps_, gone);
+    Unlist(component);
     component.owner_->RemoveComponent(component);
+}
+
+void Engine::Unlist(const Component& component) {
+    components_.Remove(component);
+    if (component.steps_ & kStepFrame) frameSteps_.Remove(component);
+    if (component.steps_ & kStepLateFrame) lateSteps_.Remove(component);
+    if (component.steps_ & kStepPhysics) physicsSteps_.Remove(component);
 }
 
 void Engine::DestroyNow(SceneObject& object) {
@@ -386,25 +389,18 @@ void Engine::DestroyNow(SceneObject& object) {
         member->destroying_ = true;
         for (auto& component : member->components_) component->destroying_ = true;
     }
-    std::unordered_set<Component*> gone;
     for (SceneObject* member : subtree) {
-        for (std::size_t i = 0; i < member->components_.size(); ++i) {
-            Component& component = *member->components_[i];
-            Retire(component);
-            gone.insert(&component);
-        }
+        for (std::size_t i = 0; i < member->components_.size(); ++i) Retire(*member->components_[i]);
     }
-    auto isGone = [&gone](Component* component) { return gone.count(component) != 0; };
-    std::erase_if(components_, isGone);
-    std::erase_if(frameSteps_, isGone);
-    std::erase_if(lateSteps_, isGone);
-    std::erase_if(physicsSteps_, isGone);
+    for (SceneObject* member : subtree) {
+        for (const auto& component : member->components_) Unlist(*component);
+    }
 
     Transform& transform = object.GetTransform();
     if (transform.Parent()) {
         transform.DetachFromParent();
     } else {
-        std::erase(object.GetScene().roots_, &object);
+        object.GetScene().RemoveRoot(object);
     }
     // Children before parents, so that no transform outlives its parent.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {

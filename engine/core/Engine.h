@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/BuiltinResources.h"
 #include "engine/core/Clock.h"
+#include "engine/core/ComponentList.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
@@ -108,7 +109,8 @@ public:
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
     template <class T>
     T* FindComponent() const {
-        for (Component* component : components_) {
+        for (std::size_t i = 0; i < components_.Slots(); ++i) {
+            Component* component = components_.At(i);
             if (T* typed = dynamic_cast<T*>(component); typed && Findable(*component)) return typed;
         }
         return nullptr;
@@ -116,9 +118,9 @@ public:
     template <class T>
     std::vector<T*> FindComponents() const {
         std::vector<T*> found;
-        for (Component* component : components_) {
+        components_.ForEach([&found](Component* component) {
             if (T* typed = dynamic_cast<T*>(component); typed && Findable(*component)) found.push_back(typed);
-        }
+        });
         return found;
     }
     std::size_t ObjectCount() const { return objects_.size(); }
@@ -153,12 +155,13 @@ private:
     void Register(Component& component);
     void ComponentActivated(Component& component);
     void RunStarts();
-    void RunSteps(std::vector<Component*>& list, void (Component::*step)());
+    void RunSteps(const ComponentList& list, void (Component::*step)());
     void RunPhysicsStep();
     void ProcessDestruction();
     void DestroyNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
     void Retire(Component& component);
+    void Unlist(const Component& component);
     void DeliverQuit();
     template <class Notice>
     void Broadcast(Notice&& notice);
@@ -180,8 +183,8 @@ private:
     int nextSceneHandle_ = 1;
 
     std::unordered_map<SceneObject*, std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> components_;  // creation order
-    std::vector<Component*> frameSteps_, lateSteps_, physicsSteps_;
+    ComponentList components_{0};  // creation order
+    ComponentList frameSteps_{1}, lateSteps_{2}, physicsSteps_{3};
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> pendingCreate_;
     int creationBatchDepth_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assert/Assert.h"
 #include "engine/core/Clock.h"
@@ -108,6 +109,7 @@ RoutineState& RoutineScheduler::StartChild(std::coroutine_handle<Routine::promis
     if (!IsFinished(state)) {
         parent.wait = RoutineWait(RoutineWait::Kind::Child);
         parent.wait.child = state.id;
+        ++parent.serial;  // whatever it waited for before is off its agenda
     }
     return state;
 }
@@ -136,13 +138,17 @@ void RoutineScheduler::Resume(RoutineState& state) {
             Log::Error("routine '" + state.name + "' failed with an unknown exception");
         }
     }
-    if (state.handle.done()) Finish(state);
+    if (state.handle.done()) {
+        Finish(state);
+    } else if (!state.stopped) {
+        Schedule(state);
+    }
 }
 
 void RoutineScheduler::Finish(RoutineState& state) {
     state.handle.destroy();
     state.handle = {};
-    state.stopped = true;
+    if (!state.stopped) MarkStopped(state);
     RoutineState* parent = std::exchange(state.parent, nullptr);
     if (parent && !parent->stopped && parent->wait.kind == RoutineWait::Kind::Child && parent->wait.child == state.id) {
         if (OwnerGone(*parent)) {
@@ -153,9 +159,14 @@ void RoutineScheduler::Finish(RoutineState& state) {
     }
 }
 
+void RoutineScheduler::MarkStopped(RoutineState& state) {
+    state.stopped = true;
+    stopping_.push_back(&state);
+}
+
 void RoutineScheduler::StopState(RoutineState& state) {
     if (state.stopped) return;
-    state.stopped = true;
+    MarkStopped(state);
     // Children awaited by this routine end with it.
     for (auto& other : routines_) {
         if (other->parent == &state) {
@@ -166,6 +177,7 @@ void RoutineScheduler::StopState(RoutineState& state) {
     // A parent whose child was stopped carries on at the next frame instead of waiting for ever.
     if (state.parent && !state.parent->stopped) {
         state.parent->wait = RoutineWait(RoutineWait::Kind::NextFrame);
+        Schedule(*state.parent);
     }
     state.parent = nullptr;
     // The coroutine frame may be the one running right now (a routine that stops itself), so it is destroyed
@@ -200,6 +212,21 @@ void RoutineScheduler::TieToLifetime(RoutineId id, std::weak_ptr<const void> lif
         state->lifetime = lifetime;
         state->hasLifetime = true;
     }
+    const auto same = [&lifetime](const std::weak_ptr<const void>& known) {
+        return !known.owner_before(lifetime) && !lifetime.owner_before(known);
+    };
+    if (std::none_of(lifetimes_.begin(), lifetimes_.end(), same)) lifetimes_.push_back(std::move(lifetime));
+}
+
+// A pass looks only at the routines that may be due, so the routines of a lifetime that has just expired (an
+// environment that closed) are stopped here, whatever they wait for: a scan of the routines only when one has.
+void RoutineScheduler::StopExpiredLifetimes() {
+    const auto expired = [](const std::weak_ptr<const void>& lifetime) { return lifetime.expired(); };
+    if (std::none_of(lifetimes_.begin(), lifetimes_.end(), expired)) return;
+    for (auto& state : routines_) {
+        if (!state->stopped && state->hasLifetime && state->lifetime.expired()) StopState(*state);
+    }
+    std::erase_if(lifetimes_, expired);
 }
 
 void RoutineScheduler::StopEverything() {
@@ -216,43 +243,118 @@ std::size_t RoutineScheduler::Count() const {
     return std::count_if(routines_.begin(), routines_.end(), [](const auto& state) { return !state->stopped; });
 }
 
+// ----- the agendas -----
+
+bool RoutineScheduler::Current(const Entry& entry) {
+    const RoutineState& state = *entry.state;
+    return !state.retired && !state.stopped && state.serial == entry.serial;
+}
+
+void RoutineScheduler::Schedule(RoutineState& state) {
+    const Entry entry{state.id, &state, ++state.serial};
+    const RoutineWait& wait = state.wait;
+    switch (wait.kind) {
+        case RoutineWait::Kind::None:
+        case RoutineWait::Kind::NextFrame:
+        case RoutineWait::Kind::Predicate:
+            // A routine further down the frame pass under way (a parent whose child was just stopped)
+            // is still resumed in this pass, as the pass reaches it.
+            if (inFramePass_ && state.id > passAt_ && state.id < passLimit_) {
+                lateArrivals_.push(entry);
+            } else {
+                polled_.push_back(entry);
+            }
+            break;
+        case RoutineWait::Kind::GameTime:
+        case RoutineWait::Kind::RealTime:
+            // A wait until "not a number" never ends: it needs no timer.
+            if (std::isnan(wait.until)) break;
+            (wait.kind == RoutineWait::Kind::GameTime ? gameTimers_ : realTimers_).push({wait.until, entry});
+            break;
+        case RoutineWait::Kind::EndOfFrame: endOfFrame_.push_back(entry); break;
+        case RoutineWait::Kind::Child: break;
+    }
+}
+
+bool RoutineScheduler::DueInFramePass(const RoutineState& state, float gameTime, float realTime) const {
+    const RoutineWait& wait = state.wait;
+    switch (wait.kind) {
+        case RoutineWait::Kind::None:
+        case RoutineWait::Kind::NextFrame: return true;
+        case RoutineWait::Kind::GameTime: return gameTime >= wait.until;
+        case RoutineWait::Kind::RealTime: return realTime >= wait.until;
+        case RoutineWait::Kind::Predicate: return wait.predicate();
+        case RoutineWait::Kind::EndOfFrame:
+        case RoutineWait::Kind::Child: return false;
+    }
+    return false;
+}
+
+void RoutineScheduler::TakeDueTimers(TimerQueue& timers, float now, std::vector<Entry>& agenda) {
+    while (!timers.empty() && timers.top().until <= now) {
+        agenda.push_back(timers.top().entry);
+        timers.pop();
+    }
+}
+
+void RoutineScheduler::SortById(std::vector<Entry>& entries) {
+    const auto byId = [](const Entry& x, const Entry& y) { return x.id < y.id; };
+    // Routines mostly go back on an agenda in the order they were resumed, which is already this order.
+    if (!std::is_sorted(entries.begin(), entries.end(), byId)) std::sort(entries.begin(), entries.end(), byId);
+}
+
 void RoutineScheduler::ResumeFramePass() {
+    ENG_ASSERT(!inFramePass_, "a routine was resumed while it runs: a frame pass was started from inside a routine; "
+                              "only the frame loop resumes routines");
     ++passDepth_;
+    StopExpiredLifetimes();
     const float gameTime = clock_.Time();
     const float realTime = clock_.RealtimeSinceStartup();
+    agenda_.clear();
+    std::swap(agenda_, polled_);
+    TakeDueTimers(gameTimers_, gameTime, agenda_);
+    TakeDueTimers(realTimers_, realTime, agenda_);
+    SortById(agenda_);
     // Routines started during the pass have already run up to their first wait: only those present at the
     // start are resumed.
-    const std::size_t count = routines_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        RoutineState& state = *routines_[i];
-        if (state.stopped) continue;
+    inFramePass_ = true;
+    passAt_ = 0;
+    passLimit_ = nextId_;
+    std::size_t next = 0;
+    for (;;) {
+        Entry entry;
+        if (!lateArrivals_.empty() && (next == agenda_.size() || lateArrivals_.top().id < agenda_[next].id)) {
+            entry = lateArrivals_.top();
+            lateArrivals_.pop();
+        } else if (next < agenda_.size()) {
+            entry = agenda_[next++];
+        } else {
+            break;
+        }
+        if (!Current(entry)) continue;
+        RoutineState& state = *entry.state;
+        passAt_ = state.id;
         if (OwnerGone(state)) {
             StopState(state);
-            continue;
+        } else if (DueInFramePass(state, gameTime, realTime)) {
+            Resume(state);
+        } else {
+            polled_.push_back(entry);  // a condition not met yet: asked again next frame
         }
-        const RoutineWait& wait = state.wait;
-        bool due = false;
-        switch (wait.kind) {
-            case RoutineWait::Kind::None:
-            case RoutineWait::Kind::NextFrame: due = true; break;
-            case RoutineWait::Kind::GameTime: due = gameTime >= wait.until; break;
-            case RoutineWait::Kind::RealTime: due = realTime >= wait.until; break;
-            case RoutineWait::Kind::Predicate: due = wait.predicate(); break;
-            case RoutineWait::Kind::EndOfFrame:
-            case RoutineWait::Kind::Child: due = false; break;
-        }
-        if (due && !state.stopped) Resume(state);
     }
+    inFramePass_ = false;
     --passDepth_;
     Compact();
 }
 
 void RoutineScheduler::ResumeEndOfFramePass() {
     ++passDepth_;
-    const std::size_t count = routines_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        RoutineState& state = *routines_[i];
-        if (state.stopped || state.wait.kind != RoutineWait::Kind::EndOfFrame) continue;
+    agenda_.clear();
+    std::swap(agenda_, endOfFrame_);
+    SortById(agenda_);
+    for (const Entry& entry : agenda_) {
+        if (!Current(entry)) continue;
+        RoutineState& state = *entry.state;
         if (OwnerGone(state)) {
             StopState(state);
         } else {
@@ -263,17 +365,37 @@ void RoutineScheduler::ResumeEndOfFramePass() {
     Compact();
 }
 
+// Stopped routines have their coroutines destroyed here, outside of any resume; their states are dropped
+// from the list once they are a good part of it.
 void RoutineScheduler::Compact() {
     if (passDepth_ > 0) return;
-    std::erase_if(routines_, [this](const std::unique_ptr<RoutineState>& state) {
-        if (!state->stopped) return false;
+    for (RoutineState* state : stopping_) {
+        if (state->handle) state->handle.destroy();
+        state->handle = {};
         if (state->ownerKey) {
             auto owned = ownedCounts_.find(state->ownerKey);
             if (--owned->second == 0) ownedCounts_.erase(owned);
         }
-        if (state->handle) state->handle.destroy();
-        return true;
-    });
+        state->retired = true;
+        ++retiredCount_;
+    }
+    stopping_.clear();
+    if (retiredCount_ * 2 > routines_.size()) DropRetired();
+}
+
+void RoutineScheduler::DropRetired() {
+    const auto retired = [](const Entry& entry) { return entry.state->retired; };
+    std::erase_if(polled_, retired);
+    std::erase_if(endOfFrame_, retired);
+    for (TimerQueue* timers : {&gameTimers_, &realTimers_}) {
+        TimerQueue kept;
+        for (; !timers->empty(); timers->pop()) {
+            if (!timers->top().entry.state->retired) kept.push(timers->top());
+        }
+        *timers = std::move(kept);
+    }
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& state) { return state->retired; });
+    retiredCount_ = 0;
 }
 
 }  // namespace eng

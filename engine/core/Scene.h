@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,17 +18,26 @@ public:
     int Handle() const { return handle_; }
     bool IsPersistent() const { return persistent_; }
     bool IsLoaded() const { return loaded_; }
-    const std::vector<SceneObject*>& RootObjects() const { return roots_; }
+    const std::vector<SceneObject*>& RootObjects() const;
 
 private:
     friend class Engine;
     friend class SceneObject;
 
+    // A root leaves a hole where it stood (each root knows its slot), so that removing many roots in one
+    // frame costs no search of the list per root; the holes are closed before the list is read.
+    void AddRoot(SceneObject& root);
+    void RemoveRoot(SceneObject& root);
+    std::size_t IndexOf(const SceneObject& root) const;
+    void MoveRoot(SceneObject& root, std::size_t index);
+    void CloseHoles() const;
+
     std::string name_;
     int handle_;
     bool persistent_;
     bool loaded_ = true;
-    std::vector<SceneObject*> roots_;
+    mutable std::vector<SceneObject*> roots_;
+    mutable std::size_t holes_ = 0;
 };
 
 }  // namespace eng

@@ -23,7 +23,9 @@ SceneObject& SceneObject::Create(std::string name, Transform* parent) {
 
 bool SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) return false;
+    if (layer == layer_) return true;
     layer_ = layer;
+    transform_.TellOwnFollowers();
     return true;
 }
 
@@ -106,8 +108,8 @@ void SceneObject::DeactivateComponents() {
 
 void SceneObject::OnParentChanged(bool wasRoot) {
     Transform* parent = transform_.Parent();
-    if (wasRoot && parent) std::erase(scene_->roots_, this);
-    if (!wasRoot && !parent) scene_->roots_.push_back(this);
+    if (wasRoot && parent) scene_->RemoveRoot(*this);
+    if (!wasRoot && !parent) scene_->AddRoot(*this);
     if (parent) SetSceneRecursive(parent->Owner().GetScene());
     RefreshActiveInHierarchy();
 }
@@ -117,15 +119,8 @@ void SceneObject::SetSceneRecursive(Scene& scene) {
     for (Transform* child : transform_.Children()) child->Owner().SetSceneRecursive(scene);
 }
 
-std::size_t SceneObject::RootIndex() const {
-    const auto& roots = scene_->roots_;
-    return static_cast<std::size_t>(std::find(roots.begin(), roots.end(), this) - roots.begin());
-}
+std::size_t SceneObject::RootIndex() const { return scene_->IndexOf(*this); }
 
-void SceneObject::SetRootIndex(std::size_t index) {
-    auto& roots = scene_->roots_;
-    std::erase(roots, this);
-    roots.insert(roots.begin() + static_cast<std::ptrdiff_t>(std::min(index, roots.size())), this);
-}
+void SceneObject::SetRootIndex(std::size_t index) { scene_->MoveRoot(*this, index); }
 
 }  // namespace eng

@@ -137,6 +137,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
     Scene* scene_;
+    std::size_t rootSlot_ = 0;  // where it stands among its scene's roots, while it is one
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/TransformFollower.h"
 
 namespace eng {
 
@@ -20,12 +21,46 @@ Vector3 DivideScale(const Vector3& scale, const Vector3& by) {
 
 Transform::~Transform() = default;
 
-void Transform::Touch() { version_ = ++g_transformChanges; }
+void Transform::Touch() {
+    version_ = ++g_transformChanges;
+    if (followersInSubtree_ > 0) TellFollowers();
+}
 
 std::uint64_t Transform::Version() const {
     std::uint64_t version = version_;
     for (const Transform* t = parent_; t; t = t->parent_) version = std::max(version, t->version_);
     return version;
+}
+
+// ----- followers -----
+
+void Transform::AddFollower(TransformFollower& follower) {
+    followers_.push_back(&follower);
+    CountFollowersUp(1);
+}
+
+void Transform::RemoveFollower(TransformFollower& follower) {
+    const auto found = std::find(followers_.begin(), followers_.end(), &follower);
+    if (found == followers_.end()) return;
+    followers_.erase(found);
+    CountFollowersUp(-1);
+}
+
+void Transform::CountFollowersUp(std::ptrdiff_t delta) {
+    for (Transform* t = this; t; t = t->parent_) {
+        t->followersInSubtree_ = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(t->followersInSubtree_) + delta);
+    }
+}
+
+void Transform::TellOwnFollowers() const {
+    for (TransformFollower* follower : followers_) follower->OnFollowedTransformChanged();
+}
+
+void Transform::TellFollowers() const {
+    TellOwnFollowers();
+    for (const Transform* child : children_) {
+        if (child->followersInSubtree_ > 0) child->TellFollowers();
+    }
 }
 
 // ----- hierarchy -----
@@ -45,8 +80,7 @@ bool Transform::SetParent(Transform* parent, bool keepWorldPose) {
     const Vector3 scale = LossyScale();
     const bool wasRoot = parent_ == nullptr;
     DetachFromParent();
-    parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent) AttachTo(*parent);
     owner_.OnParentChanged(wasRoot);
     if (keepWorldPose) {
         localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
@@ -59,8 +93,17 @@ bool Transform::SetParent(Transform* parent, bool keepWorldPose) {
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    const auto followers = static_cast<std::ptrdiff_t>(followersInSubtree_);
+    if (followers > 0) parent_->CountFollowersUp(-followers);
     std::erase(parent_->children_, this);
     parent_ = nullptr;
+}
+
+void Transform::AttachTo(Transform& parent) {
+    parent_ = &parent;
+    parent.children_.push_back(this);
+    const auto followers = static_cast<std::ptrdiff_t>(followersInSubtree_);
+    if (followers > 0) parent.CountFollowersUp(followers);
 }
 
 Transform& Transform::Root() {

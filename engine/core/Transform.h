@@ -11,6 +11,7 @@
 namespace eng {
 
 class SceneObject;
+class TransformFollower;
 
 // Position, rotation and scale of a scene object relative to its parent, and the object's place in the
 // hierarchy. World values are computed from the parent chain on demand. Owned by its scene object.
@@ -81,11 +82,22 @@ public:
     // tell cheaply whether they must re-read the pose.
     std::uint64_t Version() const;
 
+    // Followers are told of every change to this transform's world pose as it happens, so that they can
+    // keep a list of what moved instead of checking every version. A change reaches the followers of all
+    // descendants; the walk skips the branches that have none.
+    void AddFollower(TransformFollower& follower);
+    void RemoveFollower(TransformFollower& follower);
+
 private:
     friend class Engine;
     friend class SceneObject;
     void DetachFromParent();
+    void AttachTo(Transform& parent);
     void Touch();
+    void TellFollowers() const;
+    void TellOwnFollowers() const;
+    // Adds to the count of followers on and below this transform, here and in each ancestor.
+    void CountFollowersUp(std::ptrdiff_t delta);
 
     SceneObject& owner_;
     Transform* parent_ = nullptr;
@@ -94,6 +106,8 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
     std::uint64_t version_ = 0;
+    std::vector<TransformFollower*> followers_;
+    std::size_t followersInSubtree_ = 0;
 };
 
 }  // namespace eng

@@ -40,6 +40,10 @@ void Collider::OnDestroy() {
     if (world_) world_->Remove(*this);
 }
 
+void Collider::OnFollowedTransformChanged() {
+    if (world_) world_->MarkMoved(*this);
+}
+
 void Collider::ShapeChanged() {
     settingsDirty_ = true;
     // Settings take effect before the next query, whatever the transform sync mode.

@@ -4,10 +4,12 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/TransformFollower.h"
 #include "engine/math/Vector3.h"
 
 class btCollisionObject;
 class btCollisionShape;
+struct btDbvtNode;
 
 namespace eng {
 
@@ -20,7 +22,7 @@ class PhysicsWorld;
 // A static collider is room geometry: two static colliders never report contacts to each other, and a
 // static collider is brought up to date with its transform at each physics step (and whenever one of
 // its own settings changes) rather than before every query.
-class Collider : public Component {
+class Collider : public Component, private TransformFollower {
 public:
     Collider();
     ~Collider() override;
@@ -47,6 +49,8 @@ protected:
 private:
     friend class PhysicsWorld;
 
+    void OnFollowedTransformChanged() override;
+
     bool isTrigger_ = false;
     bool isStatic_ = false;
     Vector3 center_;
@@ -59,8 +63,11 @@ private:
     std::uint64_t syncedVersion_ = ~std::uint64_t{0};
     int syncedLayer_ = -1;
     Vector3 shapeScale_;
+    btDbvtNode* triggerLeaf_ = nullptr;  // this trigger's place in the world's tree of triggers
     bool settingsDirty_ = true;
     bool markedChanged_ = false;
+    bool markedMoved_ = false;
+    bool markedBodyChanged_ = false;
 };
 
 }  // namespace eng

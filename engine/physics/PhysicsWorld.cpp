@@ -17,25 +17,44 @@ std::uint64_t KeyOf(const Object& object) {
     return (std::uint64_t{object.Id().index} << 32) | object.Id().generation;
 }
 
-// The colliders touching one trigger, as contact pairs (each pair once, whichever side is the trigger).
-class TriggerContactCollector : public btCollisionWorld::ContactResultCallback {
+// The colliders in the broadphase whose bounds overlap a box.
+class BoundsOverlaps : public btBroadphaseAabbCallback {
 public:
-    TriggerContactCollector(const btCollisionObject& trigger, std::vector<Collider*>& touching)
-        : trigger_(trigger), touching_(touching) {}
-
-    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* first, int, int,
-                             const btCollisionObjectWrapper* second, int, int) override {
-        const btCollisionObject* other = first->getCollisionObject() == &trigger_ ? second->getCollisionObject()
-                                                                                 : first->getCollisionObject();
-        Collider* collider = ColliderOf(other);
-        if (std::find(touching_.begin(), touching_.end(), collider) == touching_.end()) touching_.push_back(collider);
-        return 0;
+    explicit BoundsOverlaps(std::vector<Collider*>& found) : found_(found) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        found_.push_back(ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+        return true;
     }
 
 private:
-    const btCollisionObject& trigger_;
-    std::vector<Collider*>& touching_;
+    std::vector<Collider*>& found_;
 };
+
+// The triggers whose bounds overlap a box, from the tree of triggers.
+class TriggerOverlaps : public btDbvt::ICollide {
+public:
+    explicit TriggerOverlaps(std::vector<Collider*>& found) : found_(found) {}
+    void Process(const btDbvtNode* leaf) override { found_.push_back(static_cast<Collider*>(leaf->data)); }
+
+private:
+    std::vector<Collider*>& found_;
+};
+
+// Whether two collision objects touch, by the same narrow phase as a broadphase contact test.
+class Touching : public btCollisionWorld::ContactResultCallback {
+public:
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*,
+                             int, int) override {
+        touching = true;
+        return 0;
+    }
+    bool touching = false;
+};
+
+btDbvtVolume BoundsOf(const btCollisionObject& body) {
+    const btBroadphaseProxy& proxy = *body.getBroadphaseHandle();
+    return btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
+}
 
 bool ReportsContact(const Collider& trigger, const Collider& other) {
     if (trigger.IsStatic() && other.IsStatic()) return false;
@@ -63,7 +82,8 @@ PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<Bullet>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
     for (Collider* collider : colliders_) {
-        if (collider->body_->getBroadphaseHandle()) bullet_->world.removeCollisionObject(collider->body_.get());
+        RemoveBody(*collider);
+        collider->GetTransform().RemoveFollower(*collider);
         collider->world_ = nullptr;
     }
 }
@@ -84,19 +104,29 @@ void PhysicsWorld::Add(Collider& collider) {
     collider.world_ = this;
     collider.worldIndex_ = colliders_.size();
     colliders_.push_back(&collider);
+    collider.GetTransform().AddFollower(collider);
     collider.settingsDirty_ = true;
     Sync(collider);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
     if (collider.world_ != this) return;
-    if (collider.body_->getBroadphaseHandle()) bullet_->world.removeCollisionObject(collider.body_.get());
+    RemoveBody(collider);
+    collider.GetTransform().RemoveFollower(collider);
     Collider* last = colliders_.back();
     colliders_[collider.worldIndex_] = last;
     last->worldIndex_ = collider.worldIndex_;
     colliders_.pop_back();
-    std::erase(changed_, &collider);
+    if (collider.markedChanged_) std::erase(changed_, &collider);
+    if (collider.markedMoved_) {
+        // Either list: the collider may have been made static or not since it moved.
+        std::erase(moved_, &collider);
+        std::erase(movedStatic_, &collider);
+    }
+    if (collider.markedBodyChanged_) std::erase(bodyChanged_, &collider);
     collider.markedChanged_ = false;
+    collider.markedMoved_ = false;
+    collider.markedBodyChanged_ = false;
     collider.world_ = nullptr;
     const ObjectId gone = collider.Id();
     const auto involves = [gone](const ContactPair& pair) { return pair.a.Id() == gone || pair.b.Id() == gone; };
@@ -110,6 +140,37 @@ void PhysicsWorld::MarkChanged(Collider& collider) {
     changed_.push_back(&collider);
 }
 
+void PhysicsWorld::MarkMoved(Collider& collider) {
+    if (collider.markedMoved_) return;
+    collider.markedMoved_ = true;
+    // Static colliders follow their transforms at the physics steps only.
+    (collider.IsStatic() ? movedStatic_ : moved_).push_back(&collider);
+}
+
+// ----- the Bullet body -----
+
+void PhysicsWorld::AddBody(Collider& collider) {
+    ++insertionsSinceRebalance_;
+    btCollisionObject& body = *collider.body_;
+    // Queries select by the layer bit; every collider may touch every other.
+    bullet_->world.addCollisionObject(&body, static_cast<int>(1u << collider.Layer()), -1);
+    if (collider.IsTrigger()) collider.triggerLeaf_ = bullet_->triggers.insert(BoundsOf(body), &collider);
+}
+
+void PhysicsWorld::RemoveBody(Collider& collider) {
+    btCollisionObject& body = *collider.body_;
+    if (!body.getBroadphaseHandle()) return;
+    if (collider.triggerLeaf_) bullet_->triggers.remove(collider.triggerLeaf_);
+    collider.triggerLeaf_ = nullptr;
+    bullet_->world.removeCollisionObject(&body);
+}
+
+void PhysicsWorld::UpdateTriggerBounds(Collider& collider) {
+    if (!collider.triggerLeaf_) return;
+    btDbvtVolume bounds = BoundsOf(*collider.body_);
+    bullet_->triggers.update(collider.triggerLeaf_, bounds);
+}
+
 // ----- transforms -----
 
 void PhysicsWorld::Sync(Collider& collider) {
@@ -117,6 +178,10 @@ void PhysicsWorld::Sync(Collider& collider) {
     const std::uint64_t version = transform.Version();
     const int layer = collider.Layer();
     if (!collider.settingsDirty_ && version == collider.syncedVersion_ && layer == collider.syncedLayer_) return;
+    if (!collider.markedBodyChanged_) {
+        collider.markedBodyChanged_ = true;
+        bodyChanged_.push_back(&collider);
+    }
 
     const Vector3 scale = Absolute(transform.LossyScale());
     btCollisionObject& body = *collider.body_;
@@ -125,27 +190,27 @@ void PhysicsWorld::Sync(Collider& collider) {
         RebuildBody(collider, scale);
     } else if (body.getBroadphaseHandle()) {
         bullet_->world.updateSingleAabb(&body);
+        UpdateTriggerBounds(collider);
     }
     collider.syncedVersion_ = version;
     collider.syncedLayer_ = layer;
 }
 
 void PhysicsWorld::RebuildBody(Collider& collider, const Vector3& scale) {
-    btCollisionObject& body = *collider.body_;
-    if (body.getBroadphaseHandle()) bullet_->world.removeCollisionObject(&body);
+    RemoveBody(collider);
     if (collider.settingsDirty_ || !(scale == collider.shapeScale_)) {
         collider.shape_ = collider.BuildShape(scale);
         collider.shapeScale_ = scale;
     }
     collider.settingsDirty_ = false;
     if (!collider.shape_) return;
+    btCollisionObject& body = *collider.body_;
     body.setCollisionShape(collider.shape_.get());
     int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
     if (collider.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (collider.IsStatic()) flags |= btCollisionObject::CF_STATIC_OBJECT;
     body.setCollisionFlags(flags);
-    // Queries select by the layer bit; every collider may touch every other.
-    bullet_->world.addCollisionObject(&body, static_cast<int>(1u << collider.Layer()), -1);
+    AddBody(collider);
 }
 
 void PhysicsWorld::PrepareQuery() {
@@ -155,16 +220,26 @@ void PhysicsWorld::PrepareQuery() {
     }
     changed_.clear();
     if (!autoSync_) return;
-    for (Collider* collider : colliders_) {
-        if (!collider->IsStatic()) Sync(*collider);
+    // A collider made static after it moved waits for the physics step, as static colliders do.
+    for (Collider* collider : moved_) {
+        collider->markedMoved_ = false;
+        if (collider->IsStatic()) {
+            MarkMoved(*collider);
+        } else {
+            Sync(*collider);
+        }
     }
+    moved_.clear();
 }
 
 void PhysicsWorld::SyncTransforms() {
-    changed_.clear();
-    for (Collider* collider : colliders_) {
-        collider->markedChanged_ = false;
-        Sync(*collider);
+    for (std::vector<Collider*>* list : {&changed_, &moved_, &movedStatic_}) {
+        for (Collider* collider : *list) {
+            collider->markedChanged_ = false;
+            collider->markedMoved_ = false;
+            Sync(*collider);
+        }
+        list->clear();
     }
 }
 
@@ -172,29 +247,82 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::OnPhysicsStep() {
     SyncTransforms();
+    RebalanceTreesIfWorn();
     UpdateTriggerContacts();
     DeliverTriggerContacts();
+}
+
+void PhysicsWorld::RebalanceTreesIfWorn() {
+    const auto leaves = static_cast<std::size_t>(bullet_->broadphase.m_sets[0].m_leaves);
+    if (leaves < kRebalanceAtLeast || insertionsSinceRebalance_ * 2 < leaves) return;
+    // Small groups are paired bottom-up, which costs the cube of their size: Bullet's default of 128 would
+    // make a rebuild a hitch of many milliseconds.
+    for (btDbvt& tree : bullet_->broadphase.m_sets) tree.optimizeTopDown(kBottomUpBelow);
+    bullet_->triggers.optimizeTopDown(kBottomUpBelow);
+    insertionsSinceRebalance_ = 0;
 }
 
 void PhysicsWorld::UpdateTriggerContacts() {
     std::swap(contacts_, previousContacts_);
     contacts_.clear();
-    for (Collider* trigger : colliders_) {
-        if (!trigger->IsTrigger() || !trigger->body_->getBroadphaseHandle()) continue;
-        scratch_.clear();
-        TriggerContactCollector collector(*trigger->body_, scratch_);
-        bullet_->world.contactTest(trigger->body_.get(), collector);
-        for (Collider* other : scratch_) {
-            if (!ReportsContact(*trigger, *other)) continue;
-            const std::uint64_t own = KeyOf(*trigger), theirs = KeyOf(*other);
-            // Two triggers touching each other make one pair.
-            contacts_.push_back({std::min(own, theirs), std::max(own, theirs), trigger, other});
-        }
+    for (const ContactPair& pair : previousContacts_) {
+        if (!pair.a->markedBodyChanged_ && !pair.b->markedBodyChanged_) contacts_.push_back(pair);
     }
-    std::sort(contacts_.begin(), contacts_.end());
-    contacts_.erase(std::unique(contacts_.begin(), contacts_.end(),
-                                [](const ContactPair& x, const ContactPair& y) { return x.SameAs(y); }),
-                    contacts_.end());
+    const std::size_t kept = contacts_.size();
+    for (Collider* changed : bodyChanged_) FindContactsOf(*changed);
+    for (Collider* changed : bodyChanged_) changed->markedBodyChanged_ = false;
+    bodyChanged_.clear();
+    // The kept contacts are in order already; new ones are merged in, and a contact found from both sides,
+    // or by both triggers of a pair, is one contact.
+    if (contacts_.size() > kept) {
+        std::stable_sort(contacts_.begin(), contacts_.end());
+        std::size_t distinct = 0;
+        for (std::size_t i = 0; i < contacts_.size(); ++i) {
+            if (distinct > 0 && contacts_[distinct - 1].SameAs(contacts_[i])) {
+                contacts_[distinct - 1].heard |= contacts_[i].heard;
+            } else {
+                contacts_[distinct++] = contacts_[i];
+            }
+        }
+        contacts_.resize(distinct);
+    }
+    for (ContactPair& pair : contacts_) OrientContact(pair);
+}
+
+void PhysicsWorld::FindContactsOf(Collider& changed) {
+    const btCollisionObject& body = *changed.body_;
+    if (!body.getBroadphaseHandle()) return;
+    if (changed.IsTrigger()) {
+        overlapping_.clear();
+        BoundsOverlaps colliders(overlapping_);
+        const btBroadphaseProxy& proxy = *body.getBroadphaseHandle();
+        bullet_->broadphase.aabbTest(proxy.m_aabbMin, proxy.m_aabbMax, colliders);
+        for (Collider* other : overlapping_) AddContactIfTouching(changed, *other);
+    }
+    overlapping_.clear();
+    TriggerOverlaps triggers(overlapping_);
+    bullet_->triggers.collideTV(bullet_->triggers.m_root, BoundsOf(body), triggers);
+    for (Collider* trigger : overlapping_) AddContactIfTouching(*trigger, changed);
+}
+
+void PhysicsWorld::AddContactIfTouching(Collider& trigger, Collider& other) {
+    if (&trigger == &other || !ReportsContact(trigger, other)) return;
+    Touching touching;
+    bullet_->world.contactPairTest(trigger.body_.get(), other.body_.get(), touching);
+    if (!touching.touching) return;
+    const std::uint64_t own = KeyOf(trigger), theirs = KeyOf(other);
+    // Two triggers touching each other make one pair.
+    const std::uint8_t heard = own < theirs ? 1 : 2;
+    contacts_.push_back({std::min(own, theirs), std::max(own, theirs), &trigger, &other, heard});
+}
+
+void PhysicsWorld::OrientContact(ContactPair& pair) const {
+    Collider* a = pair.a.Get();
+    Collider* b = pair.b.Get();
+    const bool aIsFirst = KeyOf(*a) == pair.firstKey;
+    const bool aHeard = (pair.heard & (aIsFirst ? 1 : 2)) != 0;
+    const bool bHeard = (pair.heard & (aIsFirst ? 2 : 1)) != 0;
+    if (!aHeard || (bHeard && b->worldIndex_ < a->worldIndex_)) std::swap(pair.a, pair.b);
 }
 
 void PhysicsWorld::DeliverTriggerContacts() {

@@ -46,8 +46,9 @@ struct QueryFilter {
 // delivers enter/stay/exit to the enabled components of both objects once the pass is over (handlers may
 // move, switch off or destroy colliders). Switching a collider off or destroying it ends its contacts
 // without an exit notice. With automatic sync on (the default) every query first brings the non-static
-// colliders whose transforms moved up to date; with it off, queries see colliders where the last physics
-// step left them.
+// colliders whose transforms moved up to date (their transforms tell the world as they change, so a query
+// costs nothing for the colliders that stood still); with it off, queries see colliders where the last
+// physics step left them.
 class PhysicsWorld : public EngineSystem {
 public:
     PhysicsWorld();
@@ -60,7 +61,8 @@ public:
 
     bool AutoSyncTransforms() const { return autoSync_; }
     void SetAutoSyncTransforms(bool autoSync) { autoSync_ = autoSync; }
-    // Brings every collider (static ones too) up to date with its transform now.
+    // Brings every collider (static ones too) up to date with its transform now. Colliders that did not
+    // change since they were last brought up to date cost nothing.
     void SyncTransforms();
 
     // ----- rays -----
@@ -98,9 +100,12 @@ private:
     struct Bullet;
     // A trigger contact, keyed by the two colliders' ids in ascending order so that it is found whichever
     // side saw it; `a` is the trigger (the first to hear of the contact), `b` the collider it touches.
+    // `heard` tells which side found the contact as a trigger: 1 the first key's, 2 the second's, 3 both
+    // (then `a` is the one listed first among the world's colliders).
     struct ContactPair {
         std::uint64_t firstKey, secondKey;
         Ref<Collider> a, b;
+        std::uint8_t heard = 0;
         bool operator<(const ContactPair& other) const {
             return firstKey != other.firstKey ? firstKey < other.firstKey : secondKey < other.secondKey;
         }
@@ -116,20 +121,38 @@ private:
     void Add(Collider& collider);
     void Remove(Collider& collider);
     void MarkChanged(Collider& collider);
+    void MarkMoved(Collider& collider);
     void Sync(Collider& collider);
     void RebuildBody(Collider& collider, const Vector3& scale);
+    void AddBody(Collider& collider);
+    void RemoveBody(Collider& collider);
+    void UpdateTriggerBounds(Collider& collider);
     // Before every query: changed settings always, moved transforms when the automatic sync is on.
     void PrepareQuery();
+    // Trigger contacts are worked out again only for the colliders whose bodies changed since the last
+    // physics step; the contacts between colliders that stood still are kept as they were.
+    // Bullet's trees are built by insertion and never rebalanced by a collision world that is not stepped;
+    // once half their leaves came in since the last rebuild, they are rebuilt from the top.
+    void RebalanceTreesIfWorn();
     void UpdateTriggerContacts();
+    void FindContactsOf(Collider& changed);
+    void AddContactIfTouching(Collider& trigger, Collider& other);
+    void OrientContact(ContactPair& pair) const;
     void DeliverTriggerContacts();
 
     std::unique_ptr<Bullet> bullet_;
     std::vector<Collider*> colliders_;
     std::vector<Collider*> changed_;
+    std::vector<Collider*> moved_;        // non-static colliders whose transforms changed since they were synced
+    std::vector<Collider*> movedStatic_;  // the same for static colliders, synced at the physics step
+    std::vector<Collider*> bodyChanged_;  // colliders whose bodies changed since the last contact pass
     bool autoSync_ = true;
     std::vector<ContactPair> contacts_, previousContacts_;
     std::vector<ContactEvent> events_;
-    std::vector<Collider*> scratch_;
+    std::vector<Collider*> overlapping_;
+    static constexpr std::size_t kRebalanceAtLeast = 64;
+    static constexpr int kBottomUpBelow = 8;
+    std::size_t insertionsSinceRebalance_ = 0;
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 // The Bullet objects behind a PhysicsWorld; private to this folder.
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletCollisionCommon.h>
 
 #include "engine/physics/PhysicsWorld.h"
@@ -9,10 +10,20 @@
 namespace eng {
 
 struct PhysicsWorld::Bullet {
+    // Nor does it look for new pairs whenever a body is added or moves.
+    Bullet() { broadphase.m_deferedcollide = true; }
+
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    // The world is only queried, never stepped, so nothing reads the broadphase's overlapping pairs: it keeps
+    // none (a pair cache walks all its pairs on every removal).
+    btNullPairCache noPairs;
+    btDbvtBroadphase broadphase{&noPairs};
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+    // The triggers' bounds, on their own, so that one walk of this tree against the broadphase's finds every
+    // collider a trigger may touch (a broadphase query per trigger from the root costs more per trigger as
+    // the world grows).
+    btDbvt triggers;
 };
 
 inline Collider* ColliderOf(const btCollisionObject* object) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -76,34 +77,36 @@ class NearestPicker {
 public:
     static constexpr btScalar kNearZero = 1e-4f;
 
-    // Returns the fraction below which later hits are still of interest.
-    btScalar Offer(const PhysicsHit& hit, btScalar fraction, const btCollisionObject* object, bool anyWillDo) {
-        if (fraction <= kNearZero) {
-            if (candidateCount_ < candidates_.size()) candidates_[candidateCount_++] = {hit, fraction, object};
-            return best_ ? bestFraction_ : 1;
-        }
-        if (!best_ || fraction < bestFraction_) {
-            best_ = true;
-            bestHit_ = hit;
-            bestFraction_ = fraction;
-        }
-        return anyWillDo ? 0 : bestFraction_;
-    }
-
-    // The nearest hit that does not start overlapped, if any.
-    bool Pick(btCollisionWorld& world, btCollisionObject& startProbe, PhysicsHit* out) const;
-
-private:
-    struct Candidate {
-        PhysicsHit hit;
+    // A hit as Bullet reports it (the handle to the collider is made only for the hit that is picked).
+    struct Hit {
+        btVector3 point, normal;
+        float distance;
         btScalar fraction;
         const btCollisionObject* object;
     };
-    std::array<Candidate, 8> candidates_{};
+
+    // Returns the fraction below which later hits are still of interest.
+    btScalar Offer(const Hit& hit, bool anyWillDo) {
+        if (hit.fraction <= kNearZero) {
+            if (candidateCount_ < candidates_.size()) candidates_[candidateCount_++] = hit;
+            return hasBest_ ? best_.fraction : 1;
+        }
+        if (!hasBest_ || hit.fraction < best_.fraction) {
+            best_ = hit;
+            hasBest_ = true;
+        }
+        return anyWillDo ? 0 : best_.fraction;
+    }
+
+    // The nearest hit that does not start overlapped, if any.
+    // The start shape is the query's shape at its start pose.
+    bool Pick(btCollisionWorld& world, const btConvexShape& startShape, const btTransform& startPose, PhysicsHit* out) const;
+
+private:
+    std::array<Hit, 8> candidates_;  // filled up to candidateCount_
     std::size_t candidateCount_ = 0;
-    bool best_ = false;
-    PhysicsHit bestHit_;
-    btScalar bestFraction_ = 1;
+    Hit best_;
+    bool hasBest_ = false;
 };
 
 // Whether two objects touch or overlap.
@@ -117,17 +120,69 @@ public:
     bool touching = false;
 };
 
-bool NearestPicker::Pick(btCollisionWorld& world, btCollisionObject& startProbe, PhysicsHit* out) const {
-    const Candidate* nearest = nullptr;
-    for (std::size_t i = 0; i < candidateCount_; ++i) {
-        const Candidate& candidate = candidates_[i];
-        if (nearest && candidate.fraction >= nearest->fraction) continue;
-        PairContact contact;
-        world.contactPairTest(&startProbe, const_cast<btCollisionObject*>(candidate.object), contact);
-        if (!contact.touching) nearest = &candidate;
+// Within this distance of touching, whether a start shape overlaps a collider is left to Bullet's contact
+// test, so that both agree where it matters; further in or out, the gap alone decides.
+constexpr btScalar kTouchingBand = 0.05f;
+
+// The gap between a sphere and a sphere, box or capsule collider (negative when they overlap), from the
+// shapes as Bullet holds them: a box is its core grown by its margin, with rounded edges. Nothing for
+// other shapes.
+std::optional<btScalar> SphereGap(const btVector3& centre, btScalar radius, const btCollisionObject& object) {
+    const btCollisionShape& shape = *object.getCollisionShape();
+    if (!(shape.getLocalScaling() == btVector3(1, 1, 1))) return std::nullopt;
+    const btVector3 local = object.getWorldTransform().invXform(centre);
+    switch (shape.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            return local.length() - static_cast<const btSphereShape&>(shape).getRadius() - radius;
+        case BOX_SHAPE_PROXYTYPE: {
+            const auto& box = static_cast<const btBoxShape&>(shape);
+            const btVector3& core = box.getHalfExtentsWithoutMargin();
+            btVector3 nearest = local;
+            nearest.setMax(-core);
+            nearest.setMin(core);
+            return (local - nearest).length() - box.getMargin() - radius;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            const int axis = capsule.getUpAxis();
+            const btScalar half = capsule.getHalfHeight();
+            btVector3 nearest(0, 0, 0);
+            nearest[axis] = btClamped(local[axis], -half, half);
+            return (local - nearest).length() - capsule.getRadius() - radius;
+        }
+        default:
+            return std::nullopt;
     }
-    if (!nearest && !best_) return false;
-    if (out) *out = nearest ? nearest->hit : bestHit_;
+}
+
+bool StartsOverlapping(btCollisionWorld& world, const btConvexShape& shape, const btTransform& pose,
+                       const btCollisionObject& object) {
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        const btScalar radius = static_cast<const btSphereShape&>(shape).getRadius();
+        if (const auto gap = SphereGap(pose.getOrigin(), radius, object)) {
+            if (*gap < -kTouchingBand) return true;
+            if (*gap > kTouchingBand) return false;
+        }
+    }
+    btCollisionObject probe;
+    probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
+    probe.setWorldTransform(pose);
+    PairContact contact;
+    world.contactPairTest(&probe, const_cast<btCollisionObject*>(&object), contact);
+    return contact.touching;
+}
+
+bool NearestPicker::Pick(btCollisionWorld& world, const btConvexShape& startShape, const btTransform& startPose,
+                         PhysicsHit* out) const {
+    const Hit* nearest = nullptr;
+    for (std::size_t i = 0; i < candidateCount_; ++i) {
+        const Hit& candidate = candidates_[i];
+        if (nearest && candidate.fraction >= nearest->fraction) continue;
+        if (!StartsOverlapping(world, startShape, startPose, *candidate.object)) nearest = &candidate;
+    }
+    if (!nearest && hasBest_) nearest = &best_;
+    if (!nearest) return false;
+    if (out) *out = PhysicsHit{FromBt(nearest->point), FromBt(nearest->normal), nearest->distance, ColliderOf(nearest->object)};
     return true;
 }
 
@@ -151,12 +206,14 @@ public:
         : mode_(mode), filter_(filter), sweep_(sweep), startOverlaps_(startOverlaps), hits_(hits), count_(firstSlot) {
         m_collisionFilterGroup = -1;
         m_collisionFilterMask = filter.layerMask;
+        startSphere_ = mode != Mode::All && sweep.shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!ConvexResultCallback::needsCollision(proxy)) return false;
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!Admits(filter_, object)) return false;
+        if (startSphere_ && ClearlyOverlapsAtStart(*object)) return false;
         const Collider* collider = ColliderOf(object);
         return std::find(startOverlaps_.begin(), startOverlaps_.end(), collider) == startOverlaps_.end();
     }
@@ -165,10 +222,10 @@ public:
         const btVector3 normal = normalInWorldSpace
                                      ? result.m_hitNormalLocal
                                      : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        PhysicsHit hit{FromBt(result.m_hitPointLocal), FromBt(normal.normalized()),
-                       result.m_hitFraction * sweep_.distance, ColliderOf(result.m_hitCollisionObject)};
-        if (mode_ == Mode::All) return KeepPerCollider(hit, result.m_hitCollisionObject);
-        m_closestHitFraction = picker_.Offer(hit, result.m_hitFraction, result.m_hitCollisionObject, mode_ == Mode::Any);
+        const NearestPicker::Hit hit{result.m_hitPointLocal, normal.normalized(), result.m_hitFraction * sweep_.distance,
+                                     result.m_hitFraction, result.m_hitCollisionObject};
+        if (mode_ == Mode::All) return KeepPerCollider(hit);
+        m_closestHitFraction = picker_.Offer(hit, mode_ == Mode::Any);
         return m_closestHitFraction;
     }
 
@@ -176,25 +233,34 @@ public:
     int Count() const { return static_cast<int>(count_); }
 
 private:
+    // A convex sweep that starts overlapping a collider reports it at fraction 0 or not at all, and the
+    // nearest hit leaves such a collider out: one that a sphere clearly starts in needs no sweep test.
+    bool ClearlyOverlapsAtStart(const btCollisionObject& object) const {
+        const btScalar radius = static_cast<const btSphereShape&>(sweep_.shape).getRadius();
+        const auto gap = SphereGap(sweep_.start.getOrigin(), radius, object);
+        return gap && *gap < -kTouchingBand;
+    }
+
     // A mesh reports every triangle it touches: one entry per collider, the nearest contact. Bullet reports
     // colliders in no particular order, so a full buffer keeps the nearest hits: a new one takes the place
     // of the farthest kept when it is nearer.
-    btScalar KeepPerCollider(const PhysicsHit& hit, const btCollisionObject* object) {
-        const Collider* collider = ColliderOf(object);
-        const auto kept = hits_.first(count_);
-        for (PhysicsHit& earlier : kept) {
+    btScalar KeepPerCollider(const NearestPicker::Hit& hit) {
+        Collider* collider = ColliderOf(hit.object);
+        const PhysicsHit kept{FromBt(hit.point), FromBt(hit.normal), hit.distance, collider};
+        const auto held = hits_.first(count_);
+        for (PhysicsHit& earlier : held) {
             if (earlier.collider.Get() != collider) continue;
-            if (hit.distance < earlier.distance) earlier = hit;
+            if (kept.distance < earlier.distance) earlier = kept;
             return 1;
         }
         if (count_ < hits_.size()) {
-            hits_[count_++] = hit;
+            hits_[count_++] = kept;
             return 1;
         }
-        const auto farthest = std::max_element(kept.begin(), kept.end(), [](const PhysicsHit& a, const PhysicsHit& b) {
-            return a.distance < b.distance;
+        const auto farthest = std::max_element(held.begin(), held.end(), [](const PhysicsHit& x, const PhysicsHit& y) {
+            return x.distance < y.distance;
         });
-        if (farthest != kept.end() && hit.distance < farthest->distance) *farthest = hit;
+        if (farthest != held.end() && kept.distance < farthest->distance) *farthest = kept;
         return 1;
     }
 
@@ -205,6 +271,7 @@ private:
     std::span<PhysicsHit> hits_;
     std::size_t count_;
     NearestPicker picker_;
+    bool startSphere_ = false;
 };
 
 // Colliders that the shape overlaps at the start pose.
@@ -255,7 +322,7 @@ namespace {
 int RunSweep(btCollisionWorld& world, const Sweep& sweep, const QueryFilter& filter, SweepCollector::Mode mode,
              PhysicsHit* nearest, std::span<PhysicsHit> hits) {
     const bool all = mode == SweepCollector::Mode::All;
-    std::array<Collider*, kStartOverlapCapacity> startBuffer{};
+    std::array<Collider*, kStartOverlapCapacity> startBuffer;  // filled up to `started`
     const int started = all ? StartOverlaps(world, sweep.shape, sweep.start, filter, startBuffer) : 0;
     const std::span<Collider* const> startOverlaps(startBuffer.data(), static_cast<std::size_t>(started));
 
@@ -273,10 +340,7 @@ int RunSweep(btCollisionWorld& world, const Sweep& sweep, const QueryFilter& fil
     end.setOrigin(sweep.start.getOrigin() + ToBt(sweep.direction * sweep.distance));
     world.convexSweepTest(&sweep.shape, sweep.start, end, collector);
     if (all) return collector.Count();
-    btCollisionObject probe;
-    probe.setCollisionShape(const_cast<btConvexShape*>(&sweep.shape));
-    probe.setWorldTransform(sweep.start);
-    return collector.Picker().Pick(world, probe, nearest) ? 1 : 0;
+    return collector.Picker().Pick(world, sweep.shape, sweep.start, nearest) ? 1 : 0;
 }
 
 SweepCollector::Mode ModeFor(const PhysicsHit* hit) {
@@ -374,8 +438,9 @@ public:
         const btVector3 normal =
             normalInWorldSpace ? result.m_hitNormalLocal : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         const float distance = result.m_hitFraction * length_;
-        const PhysicsHit hit{origin_ + direction_ * distance, FromBt(normal.normalized()), distance, ColliderOf(object)};
-        m_closestHitFraction = picker_.Offer(hit, result.m_hitFraction, object, stopAtFirst_);
+        const NearestPicker::Hit hit{ToBt(origin_ + direction_ * distance), normal.normalized(), distance,
+                                     result.m_hitFraction, object};
+        m_closestHitFraction = picker_.Offer(hit, stopAtFirst_);
         return m_closestHitFraction;
     }
 
@@ -400,11 +465,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     RayCollector collector(filter, origin, unit, length, hit == nullptr);
     bullet_->world.rayTest(ToBt(origin), ToBt(origin + unit * length), collector);
     // A ray that starts inside a collider does not see it: the origin as a tiny sphere tells.
-    btSphereShape point(kThinnest);
-    btCollisionObject probe;
-    probe.setCollisionShape(&point);
-    probe.setWorldTransform(ToBt(Quaternion::Identity(), origin));
-    return collector.Picker().Pick(bullet_->world, probe, hit);
+    const btSphereShape point(kThinnest);
+    return collector.Picker().Pick(bullet_->world, point, ToBt(Quaternion::Identity(), origin), hit);
 }
 
 // ----- overlaps -----

@@ -177,6 +177,33 @@ TEST_F(RoutineTest, TimedWaitsUseGameTimeOrRealTime) {
     EXPECT_EQ(trace, (Trace{"real", "game"}));
 }
 
+TEST_F(RoutineTest, APassResumesInStartOrderWhateverEachWaitsFor) {
+    Trace trace;
+    bool ready = false;
+    auto timed = [](Trace& out, std::string name, float seconds) -> Routine {
+        co_await eng::Seconds{seconds};
+        out.push_back(name);
+    };
+    auto condition = [](Trace& out, std::string name, bool& flag) -> Routine {
+        co_await eng::Until{[&flag] { return flag; }};
+        out.push_back(name);
+    };
+    auto setter = [](Trace& out, bool& flag) -> Routine {
+        co_await eng::Seconds{0.15f};
+        flag = true;
+        out.push_back("setter");
+    };
+    host.StartRoutine(timed(trace, "timed", 0.15f));
+    host.StartRoutine(condition(trace, "early condition", ready));  // asked before the setter runs
+    host.StartRoutine(setter(trace, ready));
+    host.StartRoutine(condition(trace, "late condition", ready));  // asked after it, in the same pass
+    host.StartRoutine(timed(trace, "sleeper", 1000));
+    host.StartRoutine(Counter(trace, "n"));
+    StepFrames(3, 0.1f);
+    EXPECT_EQ(trace, (Trace{"n0", "n1", "timed", "setter", "late condition", "n2", "early condition", "n3"}));
+    EXPECT_EQ(GetEngine().Routines().Count(), 2u) << "the sleeper and the counter";
+}
+
 TEST_F(RoutineTest, WaitsForConditionsAndOperations) {
     Trace trace;
     FakeOperation operation;

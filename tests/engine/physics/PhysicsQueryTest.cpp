@@ -126,6 +126,36 @@ TEST_F(PhysicsQueryTest, SweepsStartingJustOutsideHitAndStartingInsideAreIgnored
     EXPECT_FALSE(Physics().CapsuleCast({0, 0.5f, 6}, {0, -0.5f, 6}, 0.3f, Vector3::Back(), 3, -1, &hit));
 }
 
+TEST_F(PhysicsQueryTest, ASphereSweepSeesPastEveryShapeItStartsInAndHitsWhatItOnlyGrazesAtTheStart) {
+    AddBox("back wall", {0, 0, 10}, {20, 20, 1});  // its face at z = 9.5
+    AddSphere("ball", {0, 0, 0}, 1);
+    auto& crate = AddBox("crate", {4, 0, 0}, {2, 2, 2});
+    crate.GetTransform().SetEulerAngles({0, 45, 0});
+    auto& pillar = AddCapsule("pillar", {-4, 0, 0}, 0.5f, 3);
+    pillar.GetTransform().SetEulerAngles({0, 0, 90});  // lying along x, still a capsule of radius 0.5
+    struct Case {
+        const char* what;
+        Vector3 origin;
+        float expected;  // distance to the first hit along +z
+    };
+    const float corner = std::sqrt(2.0f);  // the turned crate's corner towards -z, from its centre
+    const Case cases[] = {
+        {"deep in the ball", {0, 0, 0}, 9.0f},
+        {"overlapping the ball's rim", {0, 0, -1.2f}, 10.2f},
+        {"deep in the crate", {4, 0, 0}, 9.0f},
+        {"overlapping the crate's corner", {4, 0, -corner - 0.3f}, 9.5f + corner + 0.3f - 0.5f},
+        {"in the pillar's side", {-5, 0, -0.7f}, 9.7f},
+        {"in the pillar's end", {-6.1f, 0, 0}, 9.0f},
+        {"grazing the ball", {0, 0, -1.6f}, 0.1f},
+        {"below the crate's corner", {4, 0, -corner - 0.6f}, 0.1f},
+    };
+    for (const Case& c : cases) {
+        PhysicsHit hit;
+        ASSERT_TRUE(Physics().SphereCast(c.origin, 0.5f, Vector3::Forward(), 20, -1, &hit)) << c.what;
+        EXPECT_NEAR(hit.distance, c.expected, 0.02f) << c.what;
+    }
+}
+
 TEST_F(PhysicsQueryTest, AllHitsListEachColliderOnceAndStartOverlapsAtDistanceZero) {
     auto& inside = AddSphere("inside", {0, 0, 0}, 1);
     auto& nearWall = AddBox("near", {0, 0, 4}, {4, 4, 1});
@@ -232,6 +262,38 @@ TEST_F(PhysicsQueryTest, CollidersFollowRotationScaleCentreAndLayerChanges) {
     box.Owner().SetLayer(7);
     EXPECT_TRUE(Physics().Raycast({3, 0, 0}, Vector3::Forward(), 20, 1 << 7));
     EXPECT_FALSE(Physics().Raycast({3, 0, 0}, Vector3::Forward(), 20, 1));
+}
+
+TEST_F(PhysicsQueryTest, AColliderFollowsEveryAncestorMovedAMomentBeforeAlsoAfterReparenting) {
+    eng::SceneObject& carrier = Spawn("carrier");
+    eng::SceneObject& other = Spawn("other");
+    auto& box = AddBox("box", {0, 0, 6}, {2, 2, 2});
+    box.GetTransform().SetParent(&carrier.GetTransform());
+    PhysicsHit hit;
+    ASSERT_TRUE(Physics().Raycast({}, Vector3::Forward(), 20, -1, &hit));
+    carrier.GetTransform().SetPosition({0, 0, 4});
+    ASSERT_TRUE(Physics().Raycast({}, Vector3::Forward(), 20, -1, &hit));
+    EXPECT_NEAR(hit.distance, 9, kTolerance);
+
+    box.GetTransform().SetParent(&other.GetTransform(), false);  // keeps its local position (0, 0, 6)
+    ASSERT_TRUE(Physics().Raycast({}, Vector3::Forward(), 20, -1, &hit));
+    EXPECT_NEAR(hit.distance, 5, kTolerance);
+    carrier.GetTransform().SetPosition({0, 0, -4});
+    other.GetTransform().SetPosition({0, 0, 2});
+    ASSERT_TRUE(Physics().Raycast({}, Vector3::Forward(), 20, -1, &hit));
+    EXPECT_NEAR(hit.distance, 7, kTolerance) << "moves with its new parent only";
+}
+
+TEST_F(PhysicsQueryTest, AColliderMadeStaticAfterItMovedCanBeDestroyedBeforeTheNextQuery) {
+    auto& box = AddBox("box", {0, 0, 6}, {2, 2, 2});
+    AddBox("wall", {0, 0, 12}, {2, 2, 2});
+    box.GetTransform().SetPosition({0, 0, 8});
+    box.SetStatic(true);
+    eng::Destroy(box.Owner());
+    StepFrames(1, 0.001f);  // no physics step: only the destruction
+    PhysicsHit hit;
+    ASSERT_TRUE(Physics().Raycast({}, Vector3::Forward(), 20, -1, &hit));
+    EXPECT_NEAR(hit.distance, 11, kTolerance);
 }
 
 TEST_F(PhysicsQueryTest, StaticCollidersCatchUpAtThePhysicsStep) {

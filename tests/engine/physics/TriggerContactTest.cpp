@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,39 @@ TEST_F(TriggerContactTest, EnterStayAndExitReachBothObjectsOncePerStep) {
         "zone stay walker",  "walker stay zone",  "zone exit walker", "walker exit zone",
     };
     EXPECT_EQ(log_, expected);
+}
+
+TEST_F(TriggerContactTest, ContactsOfCollidersAtRestGoOnWhileOthersMoveInAndOut) {
+    auto& zone = AddSphere("zone", {}, 2);
+    zone.SetTrigger(true);
+    zone.Owner().AddComponent<ContactRecorder>(log_);
+    AddSphere("resting", {0, 0, 1}, 0.5f);
+    auto& visitor = AddSphere("visitor", {0, 0, -10}, 0.5f);
+    eng::SceneObject& carrier = Spawn("carrier");
+    visitor.GetTransform().SetParent(&carrier.GetTransform());
+    auto& mine = AddSphere("mine", {10, 0, 0}, 1);
+    mine.SetTrigger(true);
+    mine.Owner().AddComponent<ContactRecorder>(log_);
+    // The notices of one step, in a fixed order (within a step they come in the order of the objects' ids).
+    const auto step = [this] {
+        StepFrames(1, kStep);
+        std::vector<std::string> notices = std::move(log_);
+        log_.clear();
+        std::sort(notices.begin(), notices.end());
+        return notices;
+    };
+    using Notices = std::vector<std::string>;
+
+    EXPECT_EQ(step(), Notices{"zone enter resting"});
+    carrier.GetTransform().SetPosition({0, 0, 9});  // the visitor reaches the zone through its parent
+    EXPECT_EQ(step(), (Notices{"zone enter visitor", "zone stay resting"}));
+    mine.GetTransform().SetPosition({0, 0, 2});  // the trigger moves onto the zone and the resting sphere
+    EXPECT_EQ(step(), (Notices{"mine enter resting", "mine enter zone", "zone enter mine", "zone stay resting",
+                               "zone stay visitor"}));
+    carrier.GetTransform().SetPosition({0, 0, 20});
+    EXPECT_EQ(step(), (Notices{"mine stay resting", "mine stay zone", "zone exit visitor", "zone stay mine",
+                               "zone stay resting"}));
+    EXPECT_EQ(step(), (Notices{"mine stay resting", "mine stay zone", "zone stay mine", "zone stay resting"}));
 }
 
 TEST_F(TriggerContactTest, TwoStaticCollidersAndTwoSolidsReportNothing) {
