@@ -12,6 +12,7 @@
 #include "src/net/NetBindings.h"
 #include "src/platform/PlatformBindings.h"
 #include "src/scripting/ScriptHostBindings.h"
+#include "src/ui/UIBindings.h"
 #include "src/update/UpdateBindings.h"
 
 namespace thimbra {
@@ -26,6 +27,7 @@ void SetUpGameScripting() {
     AddResourceScriptBindings();
     AddNetScriptBindings();
     AddBulletScriptBindings();
+    AddUIScriptBindings();
     AddUpdateScriptBindings();
     AddPlatformScriptBindings();
     AddGameLaunchScriptBindings();
