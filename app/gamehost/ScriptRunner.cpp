@@ -43,9 +43,9 @@ void StepAndAwaitTransfers(eng::Engine& engine, float deltaTime) {
     eng::WebSystem::Of(engine).Client().WaitForFinished(std::chrono::steady_clock::now() + kTransferWaitPerFrame);
 }
 
-std::string SnapshotPath(const std::string& folder, std::int64_t frame) {
-    char name[32];
-    std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frame));
+std::string SnapshotPath(const std::string& folder, std::int64_t frame, const char* kind = "") {
+    char name[48];
+    std::snprintf(name, sizeof name, "frame_%06lld%s.png", static_cast<long long>(frame), kind);
     return (std::filesystem::path(folder) / name).string();
 }
 
@@ -185,7 +185,8 @@ int ScriptRunner::RunInWorld(const std::filesystem::path& script, const std::str
         StepAndAwaitTransfers(engine, options_.deltaTime);
         ++frames;
         if (recorder && frames % options_.snapshotEvery == 0 &&
-            !recorder->WriteSnapshot(SnapshotPath(options_.snapshotDir, frames), error)) {
+            (!recorder->WriteSnapshot(SnapshotPath(options_.snapshotDir, frames), error) ||
+             !recorder->WriteScreenSnapshot(SnapshotPath(options_.snapshotDir, frames, "_screen"), error))) {
             std::cerr << "gamehost: " << error << '\n';
         }
     }

@@ -33,7 +33,8 @@ struct ScriptRunOptions {
 // then frames of deltaTime seconds are stepped on a manual clock, calling its "Update", "LateUpdate" and
 // "FixedUpdate", until the frame count is reached or the script calls Engine.Quit(). The first script
 // error is printed with its chunk name and line and ends the run. With snapshots asked for, the battle is
-// recorded and drawn from above into "<snapshotDir>/frame_<number>.png" every snapshotEvery frames.
+// recorded and drawn every snapshotEvery frames from above into "<snapshotDir>/frame_<number>.png" and as the
+// screen shows it (the main camera's view with the interface over it) into "frame_<number>_screen.png".
 class ScriptRunner {
 public:
     explicit ScriptRunner(ScriptRunOptions options) : options_(std::move(options)) {}

@@ -16,6 +16,24 @@
 
 namespace thimbra::test {
 
+// A file of the demo content project, by its package path.
+inline std::string ReadDemoContent(const std::string& packagePath) {
+    const char* root = std::getenv("THIMBRA_SOURCE_DIR");
+    std::ifstream file(std::string(root ? root : ".") + "/content/demo/Assets/AssetsPackage/" + packagePath);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// An instance of a demo interface template (ui/prefabs/battle/<name>.prefab) under the parent (none: a root).
+inline eng::SceneObject& MakeDemoUi(const std::string& name, eng::Transform* parent) {
+    const std::string path = "ui/prefabs/battle/" + name + ".prefab";
+    std::string error;
+    auto parsed = eng::Template::Parse(ReadDemoContent(path), path, error);
+    EXPECT_TRUE(parsed) << error;
+    return *parsed->Instantiate(parent);
+}
+
 // A world with the two cameras of the HUD on an 800 × 400 screen. The main camera looks along +z from
 // (0, 0, -10), orthographic with a half height of 2: the world point (x, y, z) is on the pixel
 // (400 + 100x, 200 + 100y). The UI camera draws a canvas of one unit per pixel with two layers: "HudLayer"
@@ -62,21 +80,8 @@ protected:
         return layer;
     }
 
-    static std::string ReadContent(const std::string& packagePath) {
-        const char* root = std::getenv("THIMBRA_SOURCE_DIR");
-        std::ifstream file(std::string(root ? root : ".") + "/content/demo/Assets/AssetsPackage/" + packagePath);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    // An instance of a demo template (ui/prefabs/battle/<name>.prefab) under the parent.
     eng::SceneObject& MakeFromContent(const std::string& name, eng::RectTransform& parent) {
-        const std::string path = "ui/prefabs/battle/" + name + ".prefab";
-        std::string error;
-        auto parsed = eng::Template::Parse(ReadContent(path), path, error);
-        EXPECT_TRUE(parsed) << error;
-        return *parsed->Instantiate(&parent.GetTransform());
+        return MakeDemoUi(name, &parent.GetTransform());
     }
 
     template <class T>
