@@ -235,19 +235,22 @@ void ScrollRect::Drag(Vector2 pointer) {
 
 void ScrollRect::EndDrag() { dragging_ = false; }
 
-bool ScrollRect::ToViewportPoint(const PointerEvent& event, Vector2& point) const {
+bool ScrollRect::ToViewportPoint(Vector2 screenPoint, const Camera* camera, Vector2& point) const {
     const RectTransform* viewport = Viewport();
-    return viewport && UiSpace::ScreenPointToLocalPointInRectangle(*viewport, event.position, event.camera, point);
+    return viewport && UiSpace::ScreenPointToLocalPointInRectangle(*viewport, screenPoint, camera, point);
 }
 
+// The content follows the finger from where it went down, not from where the drag was recognised.
 void ScrollRect::OnBeginDrag(const PointerEvent& event) {
-    Vector2 point;
-    if (ToViewportPoint(event, point)) BeginDrag(point);
+    Vector2 press, now;
+    if (!ToViewportPoint(event.pressPosition, event.camera, press) || !ToViewportPoint(event.position, event.camera, now)) return;
+    BeginDrag(press);
+    Drag(now);
 }
 
 void ScrollRect::OnDrag(const PointerEvent& event) {
     Vector2 point;
-    if (ToViewportPoint(event, point)) Drag(point);
+    if (ToViewportPoint(event.position, event.camera, point)) Drag(point);
 }
 
 void ScrollRect::OnEndDrag(const PointerEvent&) { EndDrag(); }

@@ -10,6 +10,7 @@
 
 namespace eng {
 
+class Camera;
 class RectTransform;
 class Scrollbar;
 
@@ -108,7 +109,7 @@ private:
     // A bar's value moved the content: the bar keeps the value it was given.
     void FollowBar(int axis, float value);
     void UpdateBars();
-    bool ToViewportPoint(const PointerEvent& event, Vector2& point) const;
+    bool ToViewportPoint(Vector2 screenPoint, const Camera* camera, Vector2& point) const;
     // The content's and the viewport's rectangles in the viewport's local space; false without both.
     bool Measure(Bounds& content, Bounds& view) const;
     // Moves the content by an offset in viewport units (enabled axes only, clamped if so set) and returns

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InterfaceInput.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/MeshText.h"
@@ -140,6 +141,7 @@ void RegisterLayout() {
         .Field("preferredHeight", &LayoutElement::preferredHeight)
         .Field("ignoreLayout", &LayoutElement::ignoreLayout);
     Registry::Instance().Register<SafeAreaFitter>("SafeAreaFitter");
+    Registry::Instance().Register<InterfaceInput>("InterfaceInput");
     using Fit = ContentSizeFitter::FitMode;
     Registry::Instance()
         .Register<ContentSizeFitter>("ContentSizeFitter")

@@ -24,7 +24,7 @@ namespace eng {
 //   LayoutGroup    axis ("Horizontal", "Vertical"), padding ([left, right, top, bottom]), spacing,
 //                  childAlignment ("UpperLeft" ... "LowerRight"), childControlWidth, childControlHeight
 //   LayoutElement  minWidth, minHeight, preferredWidth, preferredHeight, ignoreLayout
-//   SafeAreaFitter (no fields)
+//   SafeAreaFitter, InterfaceInput (no fields)
 //   ContentSizeFitter  horizontalFit, verticalFit ("Unconstrained", "MinSize", "PreferredSize")
 // Calling it again changes nothing.
 void RegisterUiComponents();
