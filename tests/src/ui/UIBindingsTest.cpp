@@ -105,5 +105,26 @@ TEST_F(UIBindingsTest, EveryPatchableHudClassOffersItsOperationsAndEventsReachSc
     EXPECT_EQ(Global<int>("operated"), 1);
 }
 
+TEST_F(UIBindingsTest, ScriptsTweenFillsCountersAndPositionsWithSnappingDelaysAndUnscaledTime) {
+    ASSERT_EQ(Run("bar = SceneObject.Find('ui_pawn_hud')\n"
+                  "fill = bar.transform:Find('hp/cur').sceneObject:GetComponent('Image')\n"
+                  "number = bar.transform:Find('hp/m_text').sceneObject:GetComponent('MeshText')\n"
+                  "rect = bar:GetComponent('RectTransform')\n"
+                  "Time.timeScale = 0\n"
+                  "UiTweens.Fill(fill, 0.25, 0.5):SetUnscaledTime(true)\n"
+                  "UiTweens.Count(number, 3, 9, 0.5):SetUnscaledTime(true)\n"
+                  "move = UiTweens.AnchorPos(rect, Vector2(10.4, -3.6), 1):SetSnapping(true):SetDelay(0.5)\n"
+                  "move:SetUnscaledTime(true)"),
+              "");
+    StepFrames(30);
+    ASSERT_EQ(Run("fillAmount = fill.fillAmount; counted = number.text"), "");
+    EXPECT_FLOAT_EQ(Global<float>("fillAmount"), 0.25f) << "on unscaled time while the game is paused";
+    EXPECT_EQ(Global<std::string>("counted"), "9");
+    StepFrames(70);
+    ASSERT_EQ(Run("x, y = rect.anchoredPosition.x, rect.anchoredPosition.y"), "");
+    EXPECT_FLOAT_EQ(Global<float>("x"), 10);
+    EXPECT_FLOAT_EQ(Global<float>("y"), -4);
+}
+
 }  // namespace
 }  // namespace thimbra::test
