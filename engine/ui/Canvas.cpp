@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -48,7 +49,7 @@ void Canvas::SetWorldCameraTag(std::string tag) {
 }
 
 void Canvas::SetPlaneDistance(float distance) {
-    if (!(distance == distance)) return;  // NaN
+    if (std::isnan(distance)) return;
     planeDistance_ = std::max(distance, kMinimumPlaneDistance);
     Refresh();
 }
