@@ -212,7 +212,8 @@ int ScriptRunner::RunInWorld(const std::filesystem::path& script, const std::str
         ++frames;
         if (recorder && frames % options_.snapshotEvery == 0 &&
             (!recorder->WriteSnapshot(SnapshotPath(options_.snapshotDir, frames), error) ||
-             !WriteCameraSnapshot(*render, SnapshotPath(options_.snapshotDir, frames, "_camera"), error))) {
+             !WriteCameraSnapshot(*render, SnapshotPath(options_.snapshotDir, frames, "_camera"), error) ||
+             !recorder->WriteScreenSnapshot(SnapshotPath(options_.snapshotDir, frames, "_screen"), error))) {
             std::cerr << "gamehost: " << error << '\n';
         }
     }

@@ -37,9 +37,10 @@ struct ScriptRunOptions {
 // then frames of deltaTime seconds are stepped on a manual clock, calling its "Update", "LateUpdate" and
 // "FixedUpdate", until the frame count is reached or the script calls Engine.Quit(). The first script
 // error is printed with its chunk name and line and ends the run. With snapshots asked for, the battle is
-// recorded and drawn from above into "<snapshotDir>/frame_<number>.png" every snapshotEvery frames, and the
-// screen as the cameras draw it in that frame, after their effects (a colour grading, a transition), goes
-// beside it into "frame_<number>_camera.png" when any camera draws to the screen.
+// recorded and drawn every snapshotEvery frames from above into "<snapshotDir>/frame_<number>.png", as the
+// screen shows it (the main camera's view with the interface over it) into "frame_<number>_screen.png", and as
+// the cameras draw it after their effects (a colour grading, a transition) into "frame_<number>_camera.png"
+// when any camera draws to the screen.
 class ScriptRunner {
 public:
     explicit ScriptRunner(ScriptRunOptions options) : options_(std::move(options)) {}

@@ -82,8 +82,8 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
     app.add_option("--snapshot-every", script.snapshotEvery,
-                   "With --script: write a picture of the field seen from above every N frames (0: none), and of "
-                   "the screen as the cameras show it")
+                   "With --script: write pictures of the field seen from above and of the screen every N frames "
+                   "(0: none)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--snapshot-dir", script.snapshotDir, "Folder of the --snapshot-every pictures")
         ->capture_default_str();

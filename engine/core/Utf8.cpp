@@ -46,3 +46,33 @@ bool IsValidUtf8(std::string_view text) {
 }
 
 }  // namespace eng
+
+namespace eng {
+
+char32_t NextUtf8Character(std::string_view text, std::size_t& position) {
+    const std::size_t length = Utf8SequenceLength(text, position);
+    const auto byte = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(text[k])); };
+    if (length == 0) {
+        ++position;
+        return U'\uFFFD';
+    }
+    static constexpr char32_t kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t character = byte(position) & kLeadMask[length];
+    for (std::size_t k = 1; k < length; ++k) character = (character << 6) | (byte(position + k) & 0x3F);
+    position += length;
+    return character;
+}
+
+std::size_t Utf8CharacterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t position = 0; position < text.size(); ++count) NextUtf8Character(text, position);
+    return count;
+}
+
+std::string_view Utf8Prefix(std::string_view text, std::size_t count) {
+    std::size_t position = 0;
+    for (std::size_t taken = 0; taken < count && position < text.size(); ++taken) NextUtf8Character(text, position);
+    return text.substr(0, position);
+}
+
+}  // namespace eng

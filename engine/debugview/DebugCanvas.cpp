@@ -14,14 +14,38 @@ namespace {
 std::uint8_t ToByte(float channel) { return std::uint8_t(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255)); }
 
 // 3 x 5 dots per glyph, one row per entry, the high bit of three on the left.
-constexpr std::array<std::array<std::uint8_t, 5>, 11> kGlyphs = {{
+using Glyph = std::array<std::uint8_t, 5>;
+constexpr std::array<Glyph, 10> kDigits = {{
     {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7},
-    {7, 4, 7, 5, 7}, {7, 1, 2, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}, {0, 0, 7, 0, 0},
+    {7, 4, 7, 5, 7}, {7, 1, 2, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
 }};
+constexpr std::array<Glyph, 26> kLetters = {{
+    {2, 5, 7, 5, 5}, {6, 5, 6, 5, 6}, {3, 4, 4, 4, 3}, {6, 5, 5, 5, 6}, {7, 4, 6, 4, 7}, {7, 4, 6, 4, 4},
+    {3, 4, 5, 5, 3}, {5, 5, 7, 5, 5}, {7, 2, 2, 2, 7}, {1, 1, 1, 5, 2}, {5, 5, 6, 5, 5}, {4, 4, 4, 4, 7},
+    {5, 7, 7, 5, 5}, {6, 5, 5, 5, 5}, {2, 5, 5, 5, 2}, {6, 5, 6, 4, 4}, {2, 5, 5, 6, 3}, {6, 5, 6, 5, 5},
+    {3, 4, 2, 1, 6}, {7, 2, 2, 2, 2}, {5, 5, 5, 5, 7}, {5, 5, 5, 5, 2}, {5, 5, 7, 7, 5}, {5, 5, 2, 5, 5},
+    {5, 5, 2, 2, 2}, {7, 1, 2, 4, 7},
+}};
+struct Punctuation {
+    char character;
+    Glyph glyph;
+};
+constexpr Punctuation kPunctuation[] = {
+    {'-', {0, 0, 7, 0, 0}}, {'.', {0, 0, 0, 0, 2}}, {',', {0, 0, 0, 2, 4}}, {':', {0, 2, 0, 2, 0}},
+    {'!', {2, 2, 2, 0, 2}}, {'?', {6, 1, 2, 0, 2}}, {'/', {1, 1, 2, 4, 4}}, {'+', {0, 2, 7, 2, 0}},
+    {'%', {5, 1, 2, 4, 5}}, {'(', {1, 2, 2, 2, 1}}, {')', {4, 2, 2, 2, 4}}, {'\'', {2, 2, 0, 0, 0}},
+    {'#', {5, 7, 5, 7, 5}}, {'=', {0, 7, 0, 7, 0}}, {'<', {1, 2, 4, 2, 1}}, {'>', {4, 2, 1, 2, 4}},
+    {'*', {0, 5, 2, 5, 0}}, {'_', {0, 0, 0, 0, 7}},
+};
 
-int GlyphIndex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    return c == '-' ? 10 : -1;
+const Glyph* GlyphOf(char32_t c) {
+    if (c >= '0' && c <= '9') return &kDigits[std::size_t(c - '0')];
+    if (c >= 'A' && c <= 'Z') return &kLetters[std::size_t(c - 'A')];
+    if (c >= 'a' && c <= 'z') return &kLetters[std::size_t(c - 'a')];
+    for (const Punctuation& p : kPunctuation) {
+        if (char32_t(static_cast<unsigned char>(p.character)) == c) return &p.glyph;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -124,23 +148,37 @@ void DebugCanvas::DrawCross(Vector2 centre, float halfSize, Color color) {
     DrawLine({centre.x - halfSize, centre.y + halfSize}, {centre.x + halfSize, centre.y - halfSize}, color);
 }
 
-void DebugCanvas::DrawText(Vector2 topLeft, std::string_view text, Color color, int scale) {
-    int originX = int(std::floor(topLeft.x));
-    const int originY = int(std::floor(topLeft.y));
-    for (char c : text) {
-        const int glyph = GlyphIndex(c);
-        for (int row = 0; glyph >= 0 && row < 5; ++row) {
-            for (int column = 0; column < 3; ++column) {
-                if (!(kGlyphs[std::size_t(glyph)][std::size_t(row)] & (4 >> column))) continue;
-                for (int dy = 0; dy < scale; ++dy) {
-                    for (int dx = 0; dx < scale; ++dx) {
-                        Blend(originX + column * scale + dx, originY + row * scale + dy, color);
-                    }
-                }
-            }
-        }
-        originX += 4 * scale;
+void DebugCanvas::FillRect(Vector2 from, Vector2 to, Color color) {
+    const int left = std::max(0, int(std::ceil(std::min(from.x, to.x) - 0.5f)));
+    const int right = std::min(width_ - 1, int(std::ceil(std::max(from.x, to.x) - 0.5f)) - 1);
+    const int top = std::max(0, int(std::ceil(std::min(from.y, to.y) - 0.5f)));
+    const int bottom = std::min(height_ - 1, int(std::ceil(std::max(from.y, to.y) - 0.5f)) - 1);
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) Blend(x, y, color);
     }
+}
+
+void DebugCanvas::DrawText(Vector2 topLeft, std::string_view text, Color color, int scale) {
+    const Vector2 origin{std::floor(topLeft.x), std::floor(topLeft.y)};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        DrawGlyph({origin.x + float(4 * scale) * float(i), origin.y}, char32_t(static_cast<unsigned char>(text[i])), color,
+                  float(scale));
+    }
+}
+
+bool DebugCanvas::HasGlyph(char32_t character) { return GlyphOf(character) != nullptr; }
+
+bool DebugCanvas::DrawGlyph(Vector2 topLeft, char32_t character, Color color, float dotSize) {
+    const Glyph* glyph = GlyphOf(character);
+    if (!glyph) return false;
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (!((*glyph)[std::size_t(row)] & (4 >> column))) continue;
+            const Vector2 corner{topLeft.x + float(column) * dotSize, topLeft.y + float(row) * dotSize};
+            FillRect(corner, {corner.x + dotSize, corner.y + dotSize}, color);
+        }
+    }
+    return true;
 }
 
 bool DebugCanvas::WritePng(const std::string& path, std::string& error) const {

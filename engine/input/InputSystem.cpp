@@ -105,7 +105,8 @@ void InputSystem::Begin(int fingerId, Vector2 position) {
     touch.fingerId = fingerId;
     touch.position = touch.startPosition = position;
     touch.startTime = clock_.UnscaledTime();
-    touch.pressedCollider = ColliderUnder(position);
+    const bool leftToInterface = settings_.uiCompatibility && IsOverInterface(position);
+    touch.pressedCollider = leftToInterface ? nullptr : ColliderUnder(position);
     touches_.push_back(touch);
 }
 

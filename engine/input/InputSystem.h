@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct TouchSettings {
     float dragThreshold = 10;
     // The layers a press or release ray can hit (all by default; triggers count).
     int tapLayerMask = -1;
+    // Touches that go down over an interface element are left to the interface: they press no collider
+    // (so they tap no Tappable). Needs the interface's hit test (SetInterfaceHitTest).
+    bool uiCompatibility = false;
 };
 
 // The touches of this frame, and the taps they made. The host (from the device) and tests feed finger
@@ -54,6 +58,10 @@ public:
     void SetSettings(const TouchSettings& settings) { settings_ = settings; }
     // Null goes back to the main camera.
     void SetTapCamera(Camera* camera) { tapCamera_ = camera; }
+    // Whether a screen point lies over an interface element, installed by the interface layer; empty: never.
+    using InterfaceHitTest = std::function<bool(Vector2 screenPoint)>;
+    void SetInterfaceHitTest(InterfaceHitTest test) { interfaceHitTest_ = std::move(test); }
+    bool IsOverInterface(Vector2 screenPoint) const { return interfaceHitTest_ && interfaceHitTest_(screenPoint); }
 
     // The first collider on the camera's ray through the screen point, up to its far plane.
     static bool ColliderAt(const Camera& camera, Vector2 screenPoint, int layerMask, PhysicsHit& hit);
@@ -79,6 +87,7 @@ private:
     const Clock& clock_;
     TouchSettings settings_;
     Ref<Camera> tapCamera_;
+    InterfaceHitTest interfaceHitTest_;
     std::vector<FedEvent> fed_, taking_;
     std::vector<Touch> touches_;
     std::vector<Tap> taps_;

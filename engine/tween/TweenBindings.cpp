@@ -66,6 +66,7 @@ void BindHandles(bind::BindingRegistry& registry) {
             return tween.SetLoops(loops, yoyo ? LoopType::Yoyo : LoopType::Restart);
         })
         .Method("SetUnscaledTime", [](Tween tween, bool unscaled) { return tween.SetUnscaledTime(unscaled); })
+        .Method("SetSnapping", [](Tween tween, bool snapping) { return tween.SetSnapping(snapping); })
         .Method("OnComplete", [](Tween tween, const bind::FunctionRef& callback) {
             return tween.OnComplete([callback] { bind::CallFunction<void>(callback); });
         })

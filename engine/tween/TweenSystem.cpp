@@ -440,7 +440,8 @@ void TweenSystem::ForgetParts(std::uint32_t sequenceIndex) {
 
 void TweenSystem::Capture(TweenSlot& slot) {
     if (slot.fixedStart) return;
-    Transform* transform = TargetTransform(slot);
+    // Only a tween of a transform has a transform as its target; a value tween's target may be any object.
+    Transform* transform = WritesTransform(slot.kind) ? TargetTransform(slot) : nullptr;
     switch (slot.kind) {
         case TweenKind::Position:
             if (transform) Store(slot.from, transform->Position());

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/math/Vector2.h"
 
 namespace eng {
 
-// Sizes its object's rectangle to what the layout group on the same object needs, on the axes asked for.
-// Children keep fixed sizes here, so the minimum size and the preferred size are the same.
+// Sizes its object's rectangle, on the axes asked for, to the minimum or preferred size of its layout (the
+// layout group or text on the same object; see Layout). A layout group on the object fits it before placing
+// its children; otherwise the fitter does it in its late frame step.
 class ContentSizeFitter : public Component {
 public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
@@ -15,9 +15,12 @@ public:
     void SetHorizontalFit(FitMode mode) { horizontalFit_ = mode; }
     FitMode VerticalFit() const { return verticalFit_; }
     void SetVerticalFit(FitMode mode) { verticalFit_ = mode; }
+    FitMode Fit(int axis) const { return axis == 0 ? horizontalFit_ : verticalFit_; }
 
-    // Called by the layout group with the size its children need.
-    void Fit(Vector2 needed);
+    // Sizes the rectangle now.
+    void Fit();
+
+    void OnLateFrame() override;
 
 private:
     FitMode horizontalFit_ = FitMode::Unconstrained;

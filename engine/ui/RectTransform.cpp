@@ -98,7 +98,7 @@ Vector2 RectTransform::AnchorReference() const {
     return lowerAnchor + Scale(upperAnchor - lowerAnchor, pivot_);
 }
 
-void RectTransform::Apply() {
+void RectTransform::Apply(Change change) {
     Transform& transform = GetTransform();
     const Vector2 reference = AnchorReference();
     const Vector2 local = reference + anchoredPosition_;
@@ -107,7 +107,7 @@ void RectTransform::Apply() {
     writtenReference_ = reference;
     writtenParent_ = ParentId(transform);
     written_ = true;
-    LayOutChildren();
+    if (change == Change::Rectangle) LayOutChildren();
 }
 
 void RectTransform::LayOutChildren() {
@@ -173,7 +173,7 @@ Vector2 RectTransform::AnchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vector2 position) {
     Settle();
     anchoredPosition_ = position;
-    Apply();
+    Apply(Change::Position);
 }
 
 Vector2 RectTransform::OffsetMin() const {

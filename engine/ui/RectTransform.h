@@ -81,8 +81,10 @@ private:
     // Moves one corner to the offset from its anchor corner, keeping the other corner.
     void MoveOffsetMin(Vector2 offset);
     void MoveOffsetMax(Vector2 offset);
-    // Writes the layout to the transform and lays out the child rectangles again.
-    void Apply();
+    // Writes the layout to the transform and lays out the child rectangles again. A move alone (a new anchored
+    // position) changes nothing of the rectangle the children are laid out in, so they are left as they are.
+    enum class Change { Rectangle, Position };
+    void Apply(Change change = Change::Rectangle);
     void LayOutChildren();
     Rect ParentLocalRect() const;
     Vector2 AnchorReference() const;

@@ -7,6 +7,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/MathUtil.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/UiSpace.h"
 
 namespace eng {
 
@@ -57,6 +59,74 @@ void ScrollRect::SetViewportPath(std::string path) {
 }
 
 void ScrollRect::SetDecelerationRate(float rate) { decelerationRate_ = Clamp01(rate); }
+
+// ----- scrollbars -----
+
+Scrollbar* ScrollRect::ResolveBar(const BarLink& link, int axis) const {
+    if (!link.bar && !link.path.empty()) {
+        const Transform* found = GetTransform().Find(link.path);
+        link.bar = found ? found->Owner().GetComponent<Scrollbar>() : nullptr;
+    }
+    Scrollbar* bar = link.bar.Get();
+    if (bar && link.listened.Get() != bar) {
+        Unlisten(link);
+        link.listener = bar->onValueChanged.AddListener([self = Ref<ScrollRect>(const_cast<ScrollRect*>(this)), axis](float value) {
+            if (self) self->FollowBar(axis, value);
+        });
+        link.listened = bar;
+    }
+    return bar;
+}
+
+void ScrollRect::Unlisten(const BarLink& link) const {
+    if (Scrollbar* listened = link.listened.Get()) listened->onValueChanged.RemoveListener(link.listener);
+    link.listened = nullptr;
+    link.listener = 0;
+}
+
+void ScrollRect::SetBar(BarLink& link, Scrollbar* bar, std::string path) {
+    Unlisten(link);
+    link.bar = bar;
+    link.path = std::move(path);
+    barsSynced_ = false;
+}
+
+Scrollbar* ScrollRect::HorizontalScrollbar() const { return ResolveBar(bars_[0], 0); }
+void ScrollRect::SetHorizontalScrollbar(Scrollbar* scrollbar) { SetBar(bars_[0], scrollbar, ""); }
+void ScrollRect::SetHorizontalScrollbarPath(std::string path) { SetBar(bars_[0], nullptr, std::move(path)); }
+Scrollbar* ScrollRect::VerticalScrollbar() const { return ResolveBar(bars_[1], 1); }
+void ScrollRect::SetVerticalScrollbar(Scrollbar* scrollbar) { SetBar(bars_[1], scrollbar, ""); }
+void ScrollRect::SetVerticalScrollbarPath(std::string path) { SetBar(bars_[1], nullptr, std::move(path)); }
+
+void ScrollRect::FollowBar(int axis, float value) {
+    followingBar_ = true;
+    Vector2 position = NormalizedPosition();
+    position[axis] = value;
+    SetNormalizedPosition(position);
+    followingBar_ = false;
+}
+
+// The bars show where the content stands, except the bar that just moved it, which keeps its exact value.
+void ScrollRect::UpdateBars() {
+    Bounds content, view;
+    if (!Measure(content, view)) return;
+    barsContentMin_ = content.min;
+    barsSynced_ = true;
+    if (followingBar_) return;
+    const Vector2 position = NormalizedPosition();
+    for (int axis = 0; axis < 2; ++axis) {
+        Scrollbar* bar = ResolveBar(bars_[axis], axis);
+        if (!bar) continue;
+        const float contentSize = content.Size()[axis];
+        bar->SetSize(contentSize > 0 ? std::min(1.0f, view.Size()[axis] / contentSize) : 1.0f);
+        bar->SetValueWithoutNotify(position[axis]);
+    }
+}
+
+void ScrollRect::OnDestroy() {
+    Unlisten(bars_[0]);
+    Unlisten(bars_[1]);
+}
 
 // ----- geometry -----
 
@@ -109,6 +179,7 @@ Vector2 ScrollRect::MoveContent(Vector2 offset) {
     const Transform* parent = contentRect.GetTransform().Parent();
     const Vector3 inParent = parent ? parent->InverseTransformVector(world) : world;
     contentRect.SetAnchoredPosition(contentRect.AnchoredPosition() + Vector2{inParent.x, inParent.y});
+    UpdateBars();
     onValueChanged.Invoke(NormalizedPosition());
     return applied;
 }
@@ -164,6 +235,26 @@ void ScrollRect::Drag(Vector2 pointer) {
 
 void ScrollRect::EndDrag() { dragging_ = false; }
 
+bool ScrollRect::ToViewportPoint(Vector2 screenPoint, const Camera* camera, Vector2& point) const {
+    const RectTransform* viewport = Viewport();
+    return viewport && UiSpace::ScreenPointToLocalPointInRectangle(*viewport, screenPoint, camera, point);
+}
+
+// The content follows the finger from where it went down, not from where the drag was recognised.
+void ScrollRect::OnBeginDrag(const PointerEvent& event) {
+    Vector2 press, now;
+    if (!ToViewportPoint(event.pressPosition, event.camera, press) || !ToViewportPoint(event.position, event.camera, now)) return;
+    BeginDrag(press);
+    Drag(now);
+}
+
+void ScrollRect::OnDrag(const PointerEvent& event) {
+    Vector2 point;
+    if (ToViewportPoint(event.position, event.camera, point)) Drag(point);
+}
+
+void ScrollRect::OnEndDrag(const PointerEvent&) { EndDrag(); }
+
 void ScrollRect::OnLateFrame() {
     const float dt = Engine::Get().GetClock().UnscaledDeltaTime();
     Bounds content, view;
@@ -186,6 +277,7 @@ void ScrollRect::OnLateFrame() {
     }
     lastContentMin_ = content.min;
     hasLastContentMin_ = true;
+    if (!barsSynced_ || content.min != barsContentMin_) UpdateBars();
 }
 
 }  // namespace eng

@@ -6,10 +6,13 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/PointerEvent.h"
 
 namespace eng {
 
+class Camera;
 class RectTransform;
+class Scrollbar;
 
 // A view that scrolls its content rectangle inside a viewport rectangle. The content moves by dragging
 // (BeginDrag/Drag/EndDrag with pointer positions in the viewport's local units, as the host's input hands
@@ -22,8 +25,13 @@ class RectTransform;
 // viewport. onValueChanged is raised with it whenever the content moves.
 //
 // The content and the viewport are found by path below this object on first use (the template form), or
-// set directly; the viewport defaults to this object's own rectangle.
-class ScrollRect : public Component {
+// set directly; the viewport defaults to this object's own rectangle. So are the scrollbars: a bar's value
+// is the normalized position on its axis (setting it moves the content), and the bar follows the content
+// when it moves otherwise (a drag, a glide, a layout), at once or in the late frame step.
+//
+// Drags that start on the view (DragHandler, from the pointer input) move it: their screen points are turned
+// into the viewport's units through the camera of the event.
+class ScrollRect : public Component, public DragHandler {
 public:
     enum class MovementType { Unrestricted, Clamped };
 
@@ -33,6 +41,13 @@ public:
     RectTransform* Viewport() const;
     void SetViewport(RectTransform* viewport);
     void SetViewportPath(std::string path);
+
+    Scrollbar* HorizontalScrollbar() const;
+    void SetHorizontalScrollbar(Scrollbar* scrollbar);
+    void SetHorizontalScrollbarPath(std::string path);
+    Scrollbar* VerticalScrollbar() const;
+    void SetVerticalScrollbar(Scrollbar* scrollbar);
+    void SetVerticalScrollbarPath(std::string path);
 
     bool Horizontal() const { return horizontal_; }
     void SetHorizontal(bool scrolls) { horizontal_ = scrolls; }
@@ -65,8 +80,13 @@ public:
 
     Event<Vector2> onValueChanged;
 
-    // Measures the drag speed, and glides after a release.
+    void OnBeginDrag(const PointerEvent& event) override;
+    void OnDrag(const PointerEvent& event) override;
+    void OnEndDrag(const PointerEvent& event) override;
+
+    // Measures the drag speed, glides after a release, and brings the scrollbars up to date.
     void OnLateFrame() override;
+    void OnDestroy() override;
 
 private:
     struct Bounds {
@@ -74,7 +94,22 @@ private:
         Vector2 Size() const { return max - min; }
     };
 
+    // A scrollbar that this view listens to.
+    struct BarLink {
+        mutable Ref<Scrollbar> bar;
+        std::string path;
+        mutable ListenerId listener = 0;
+        mutable Ref<Scrollbar> listened;
+    };
+
     RectTransform* Resolve(Ref<RectTransform>& ref, const std::string& path) const;
+    Scrollbar* ResolveBar(const BarLink& link, int axis) const;
+    void SetBar(BarLink& link, Scrollbar* bar, std::string path);
+    void Unlisten(const BarLink& link) const;
+    // A bar's value moved the content: the bar keeps the value it was given.
+    void FollowBar(int axis, float value);
+    void UpdateBars();
+    bool ToViewportPoint(Vector2 screenPoint, const Camera* camera, Vector2& point) const;
     // The content's and the viewport's rectangles in the viewport's local space; false without both.
     bool Measure(Bounds& content, Bounds& view) const;
     // Moves the content by an offset in viewport units (enabled axes only, clamped if so set) and returns
@@ -86,6 +121,10 @@ private:
     mutable Ref<RectTransform> viewport_;
     std::string contentPath_;
     std::string viewportPath_;
+    BarLink bars_[2];
+    Vector2 barsContentMin_;
+    bool barsSynced_ = false;
+    bool followingBar_ = false;
     bool horizontal_ = true;
     bool vertical_ = true;
     MovementType movementType_ = MovementType::Clamped;

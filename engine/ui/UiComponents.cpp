@@ -7,10 +7,15 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InterfaceInput.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/MeshText.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiJson.h"
@@ -42,7 +47,9 @@ void RegisterCanvas() {
     Registry::Instance()
         .Register<Canvas>("Canvas")
         .Field<Canvas::RenderMode>("renderMode", [](Canvas& c, Canvas::RenderMode mode) { c.SetRenderMode(mode); })
-        .Field<int>("sortingOrder", [](Canvas& c, int order) { c.SetSortingOrder(order); });
+        .Field<int>("sortingOrder", [](Canvas& c, int order) { c.SetSortingOrder(order); })
+        .Field<std::string>("worldCameraTag", [](Canvas& c, std::string tag) { c.SetWorldCameraTag(std::move(tag)); })
+        .Field<float>("planeDistance", [](Canvas& c, float distance) { c.SetPlaneDistance(distance); });
     Registry::Instance()
         .Register<CanvasScaler>("CanvasScaler")
         .Field<CanvasScaler::ScaleMode>("uiScaleMode",
@@ -81,6 +88,12 @@ void RegisterGraphics() {
         .Field<std::string>("text", [](Text& t, std::string text) { t.SetText(std::move(text)); })
         .Field<int>("fontSize", [](Text& t, int size) { t.SetFontSize(size); })
         .Field<Alignment>("alignment", [](Text& t, Alignment alignment) { t.SetAlignment(alignment); });
+    RegisterGraphic<MeshText>("MeshText")
+        .Field<std::string>("text", [](MeshText& t, std::string text) { t.SetText(std::move(text)); })
+        .Field<float>("fontSize", [](MeshText& t, float size) { t.SetFontSize(size); })
+        .Field<Alignment>("alignment", [](MeshText& t, Alignment alignment) { t.SetAlignment(alignment); })
+        .Field<bool>("wordWrapping", [](MeshText& t, bool wraps) { t.SetWordWrapping(wraps); })
+        .Field<bool>("richText", [](MeshText& t, bool rich) { t.SetRichText(rich); });
 }
 
 void RegisterControls() {
@@ -102,7 +115,17 @@ void RegisterControls() {
         .Field<ScrollRect::MovementType>("movementType",
                                          [](ScrollRect& s, ScrollRect::MovementType type) { s.SetMovementType(type); })
         .Field<bool>("inertia", [](ScrollRect& s, bool on) { s.SetInertia(on); })
-        .Field<float>("decelerationRate", [](ScrollRect& s, float rate) { s.SetDecelerationRate(rate); });
+        .Field<float>("decelerationRate", [](ScrollRect& s, float rate) { s.SetDecelerationRate(rate); })
+        .Field<std::string>("horizontalScrollbar",
+                            [](ScrollRect& s, std::string path) { s.SetHorizontalScrollbarPath(std::move(path)); })
+        .Field<std::string>("verticalScrollbar",
+                            [](ScrollRect& s, std::string path) { s.SetVerticalScrollbarPath(std::move(path)); });
+    Registry::Instance()
+        .Register<Scrollbar>("Scrollbar")
+        .Field<Scrollbar::Direction>("direction", [](Scrollbar& s, Scrollbar::Direction d) { s.SetDirection(d); })
+        .Field<float>("value", [](Scrollbar& s, float value) { s.SetValue(value); })
+        .Field<float>("size", [](Scrollbar& s, float size) { s.SetSize(size); })
+        .Field<int>("numberOfSteps", [](Scrollbar& s, int steps) { s.SetNumberOfSteps(steps); });
 }
 
 void RegisterLayout() {
@@ -111,7 +134,18 @@ void RegisterLayout() {
         .Field<LayoutGroup::Axis>("axis", [](LayoutGroup& g, LayoutGroup::Axis axis) { g.SetAxis(axis); })
         .Field<Vector4>("padding", [](LayoutGroup& g, Vector4 p) { g.SetPadding({p.x, p.y, p.z, p.w}); })
         .Field<float>("spacing", [](LayoutGroup& g, float spacing) { g.SetSpacing(spacing); })
-        .Field<Alignment>("childAlignment", [](LayoutGroup& g, Alignment alignment) { g.SetChildAlignment(alignment); });
+        .Field<Alignment>("childAlignment", [](LayoutGroup& g, Alignment alignment) { g.SetChildAlignment(alignment); })
+        .Field<bool>("childControlWidth", [](LayoutGroup& g, bool on) { g.SetControlsChildSize(0, on); })
+        .Field<bool>("childControlHeight", [](LayoutGroup& g, bool on) { g.SetControlsChildSize(1, on); });
+    Registry::Instance()
+        .Register<LayoutElement>("LayoutElement")
+        .Field("minWidth", &LayoutElement::minWidth)
+        .Field("minHeight", &LayoutElement::minHeight)
+        .Field("preferredWidth", &LayoutElement::preferredWidth)
+        .Field("preferredHeight", &LayoutElement::preferredHeight)
+        .Field("ignoreLayout", &LayoutElement::ignoreLayout);
+    Registry::Instance().Register<SafeAreaFitter>("SafeAreaFitter");
+    Registry::Instance().Register<InterfaceInput>("InterfaceInput");
     using Fit = ContentSizeFitter::FitMode;
     Registry::Instance()
         .Register<ContentSizeFitter>("ContentSizeFitter")

@@ -83,4 +83,13 @@ bool FromJson(const nlohmann::json& value, ContentSizeFitter::FitMode& out, std:
     return EnumFromJson(value, out, error, names);
 }
 
+bool FromJson(const nlohmann::json& value, Scrollbar::Direction& out, std::string& error) {
+    using D = Scrollbar::Direction;
+    static const std::pair<const char*, D> names[] = {{"LeftToRight", D::LeftToRight},
+                                                      {"RightToLeft", D::RightToLeft},
+                                                      {"BottomToTop", D::BottomToTop},
+                                                      {"TopToBottom", D::TopToBottom}};
+    return EnumFromJson(value, out, error, names);
+}
+
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 
 namespace eng {
@@ -23,6 +24,7 @@ namespace eng {
 [[nodiscard]] bool FromJson(const nlohmann::json& value, Alignment& out, std::string& error);
 [[nodiscard]] bool FromJson(const nlohmann::json& value, ScrollRect::MovementType& out, std::string& error);
 [[nodiscard]] bool FromJson(const nlohmann::json& value, LayoutGroup::Axis& out, std::string& error);
+[[nodiscard]] bool FromJson(const nlohmann::json& value, Scrollbar::Direction& out, std::string& error);
 [[nodiscard]] bool FromJson(const nlohmann::json& value, ContentSizeFitter::FitMode& out, std::string& error);
 
 }  // namespace eng

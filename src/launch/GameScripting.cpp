@@ -23,6 +23,7 @@
 #include "src/platform/PlatformBindings.h"
 #include "src/render/RenderBindings.h"
 #include "src/scripting/ScriptHostBindings.h"
+#include "src/ui/UIBindings.h"
 #include "src/update/UpdateBindings.h"
 
 namespace thimbra {
@@ -54,6 +55,7 @@ void SetUpGameScripting() {
     AddBulletScriptBindings();
     AddBattleSceneScriptBindings();
     AddNpcScriptBindings();
+    AddUIScriptBindings();
     AddUpdateScriptBindings();
     AddPlatformScriptBindings();
     AddRenderScriptBindings();

@@ -65,13 +65,6 @@ std::shared_ptr<eng::RenderTexture> AsRenderTexture(const TexturePtr& texture) {
 }
 
 void BindValues(eng::bind::BindingRegistry& registry) {
-    ClassBuilder<eng::Rect>(registry, "Rect")
-        .Constructor([](float x, float y, float width, float height) { return eng::Rect{x, y, width, height}; })
-        .Field("x", &eng::Rect::x)
-        .Field("y", &eng::Rect::y)
-        .Field("width", &eng::Rect::width)
-        .Field("height", &eng::Rect::height)
-        .Operator("__eq", [](const eng::Rect& a, const eng::Rect& b) { return a == b; });
     ClassBuilder<eng::AnimationCurve>(registry, "AnimationCurve")
         .Constructor([] { return eng::AnimationCurve(); })
         .StaticFunction("Linear", &eng::AnimationCurve::Linear)
@@ -166,6 +159,8 @@ void BindCameraAndScreen(eng::bind::BindingRegistry& registry) {
         .Method("ScreenToWorldPoint", [](const Camera& c, const eng::Vector3& p) { return c.ScreenToWorldPoint(p); })
         .Method("WorldToViewportPoint", [](const Camera& c, const eng::Vector3& p) { return c.WorldToViewportPoint(p); })
         .Method("ViewportToWorldPoint", [](const Camera& c, const eng::Vector3& p) { return c.ViewportToWorldPoint(p); })
+        .Method("ScreenToViewportPoint", [](const Camera& c, const eng::Vector3& p) { return c.ScreenToViewportPoint(p); })
+        .Method("ViewportToScreenPoint", [](const Camera& c, const eng::Vector3& p) { return c.ViewportToScreenPoint(p); })
         .Method("Render", [](Camera& c) { c.Render(); });
     struct Screen {};
     const auto screen = []() -> eng::Screen& { return eng::Engine::Get().GetScreen(); };
@@ -174,7 +169,8 @@ void BindCameraAndScreen(eng::bind::BindingRegistry& registry) {
         .StaticProperty("height", [screen] { return screen().Height(); })
         .StaticProperty("fullScreen", [screen] { return screen().FullScreen(); })
         .StaticProperty("dpi", [screen] { return screen().Dpi(); })
-        .StaticProperty("safeArea", [screen] { return screen().SafeArea(); })
+        .StaticProperty("safeArea", [screen] { return screen().SafeArea(); },
+                        [screen](const eng::Rect& area) { screen().SetSafeArea(area); })
         .StaticFunction("SetResolution", [screen](int width, int height, bool fullScreen) {
             if (!screen().SetResolution(width, height, fullScreen)) {
                 throw std::invalid_argument("a screen of " + std::to_string(width) + " x " + std::to_string(height) +

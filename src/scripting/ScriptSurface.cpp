@@ -62,6 +62,8 @@ constexpr std::array kEventTypes = {
     // Further argument lists of the components' events.
     "Event(number)"sv,
     "Event(string)"sv,
+    // The interface's value and drag events (scroll positions, scrollbars).
+    "Event(Vector2)"sv,
 };
 
 constexpr std::array kPatchableClasses = {

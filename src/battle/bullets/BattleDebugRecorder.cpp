@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/debugview/ScreenView.h"
 #include "src/battle/bullets/BulletLaserFly.h"
 #include "src/battle/bullets/BulletScript.h"
 #include "src/battle/bullets/DrawLineScript.h"
@@ -104,6 +105,10 @@ eng::DebugDrawing BattleDebugRecorder::Drawing() const {
 
 bool BattleDebugRecorder::WriteSnapshot(const std::string& path, std::string& error) const {
     return eng::TopDownView::WritePng(engine_, Drawing(), path, error);
+}
+
+bool BattleDebugRecorder::WriteScreenSnapshot(const std::string& path, std::string& error) const {
+    return eng::ScreenView::WritePng(engine_, Drawing(), path, error);
 }
 
 }  // namespace thimbra

@@ -47,6 +47,8 @@ public:
     eng::DebugDrawing Drawing() const;
     // The scene from above with the drawing; false with a message naming the file when it cannot be written.
     [[nodiscard]] bool WriteSnapshot(const std::string& path, std::string& error) const;
+    // The screen: the drawing through the main camera with the interface over it (ScreenView).
+    [[nodiscard]] bool WriteScreenSnapshot(const std::string& path, std::string& error) const;
 
     std::size_t TrackedBullets() const { return tracks_.size(); }
     std::size_t TrackedPawns() const { return pawnTracks_.size(); }

@@ -150,6 +150,27 @@ TEST_F(InputSystemTest, APressAndReleaseOnTheSameColliderTapsIt) {
     EXPECT_TRUE(Input().Taps().empty());
 }
 
+TEST_F(InputSystemTest, WithUiCompatibilityTouchesOverTheInterfaceTapNoCollider) {
+    // The interface covers the left half of the screen.
+    Input().SetInterfaceHitTest([this](Vector2 point) { return point.x < ScreenOf(*left_).x + 1; });
+    const auto tap = [this](const eng::SceneObject& object) {
+        Input().Press(1, ScreenOf(object));
+        Frame();
+        Input().Release(1);
+        Frame();
+    };
+    tap(*left_);
+    EXPECT_EQ(tapped_, std::vector<std::string>{"left"}) << "off by default";
+    eng::TouchSettings settings = Input().Settings();
+    settings.uiCompatibility = true;
+    Input().SetSettings(settings);
+    tapped_.clear();
+    tap(*left_);
+    tap(*right_);
+    EXPECT_EQ(tapped_, std::vector<std::string>{"right"});
+    EXPECT_EQ(Input().Taps().size(), 1u) << "the tap itself is still seen, on no collider";
+}
+
 TEST_F(InputSystemTest, TheTapMaskAndTheTapCameraChooseWhatATapCanHit) {
     eng::TouchSettings settings;
     settings.tapLayerMask = 1 << 4;  // only "right"

@@ -297,6 +297,19 @@ TEST_F(TweenTest, KillByTargetFindsEveryTweenOfIt) {
     EXPECT_EQ(System().PlayingCount(), 1u);
 }
 
+// A value tween tied to an object that is no transform (a fill tied to its image) reads its start when it
+// starts: its target is never taken for a transform (the sanitizer build reports a wrong downcast otherwise).
+TEST_F(TweenTest, AValueTweenTiedToAnObjectThatIsNoTransformReadsItsStartWhenItStarts) {
+    eng::SceneObject& image = Spawn("image");
+    value_ = 0.5f;
+    Tweens::FloatTo([&] { return value_; }, [&](float v) { value_ = v; }, 1, 1, Ease::Linear).SetTarget(image).SetDelay(0.5f);
+    value_ = 0.75f;
+    Play(1.0f);
+    EXPECT_NEAR(value_, 0.875f, 1e-4f) << "from 0.75, half-way after the delay";
+    Play(0.5f);
+    EXPECT_FLOAT_EQ(value_, 1);
+}
+
 TEST_F(TweenTest, KillingFromInsideItsOwnSetterStopsItThere) {
     Tween tween;
     int writes = 0;

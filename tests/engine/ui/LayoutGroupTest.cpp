@@ -2,7 +2,10 @@
 
 #include "engine/core/Template.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/MeshText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
 #include "tests/engine/ui/UiTestSupport.h"
@@ -84,6 +87,37 @@ TEST_F(LayoutGroupTest, TemplatesDescribeARowThatFitsItsWidth) {
     eng::SceneObject* content = prefab->Instantiate();
     content->GetComponent<LayoutGroup>()->Rebuild();
     ExpectVectorNear(content->GetComponent<RectTransform>()->Size(), {420, 100});
+}
+
+TEST_F(LayoutGroupTest, AGroupThatControlsWidthsSizesItsItemsAndKnowsItsMinimum) {
+    group_->SetControlsChildSize(0, true);
+    eng::LayoutElement& element = items_[1]->Owner().AddComponent<eng::LayoutElement>();
+    element.minWidth = 30;
+    element.preferredWidth = 120;
+    // Items without an element are their own size, both as minimum and as preferred size.
+    ExpectVectorNear(group_->PreferredSize(), {5 + 100 + 120 + 50 + 20 + 5, 70});
+    ExpectVectorNear(group_->MinSize(), {5 + 100 + 30 + 50 + 20 + 5, 70});
+    EXPECT_FLOAT_EQ(eng::Layout::MinSize(*content_, 0), 210);
+    group_->Rebuild();
+    ExpectVectorNear(items_[1]->Size(), {120, 60});
+
+    element.ignoreLayout = true;
+    ExpectVectorNear(group_->PreferredSize(), {5 + 100 + 50 + 10 + 5, 4 + 40 + 6});
+}
+
+TEST_F(LayoutGroupTest, AnImmediateRebuildFitsChildrenBeforeTheirParents) {
+    // A column whose second item is a text that fits its height to its lines.
+    group_->SetAxis(LayoutGroup::Axis::Vertical);
+    content_->Owner().AddComponent<eng::ContentSizeFitter>().SetVerticalFit(eng::ContentSizeFitter::FitMode::PreferredSize);
+    eng::MeshText& text = items_[1]->Owner().AddComponent<eng::MeshText>();
+    text.SetFontSize(10);
+    text.SetText("0123456789012345678901234567890123456789");  // 200 wide: two lines in 150
+    items_[1]->Owner().AddComponent<eng::ContentSizeFitter>().SetVerticalFit(eng::ContentSizeFitter::FitMode::PreferredSize);
+    eng::Layout::RebuildImmediate(*content_);
+    ExpectVectorNear(items_[1]->Size(), {150, 25});
+    ExpectVectorNear(content_->Size(), {400, 4 + 40 + 10 + 25 + 10 + 20 + 6});
+    EXPECT_FLOAT_EQ(eng::Layout::PreferredSize(*items_[1], 0), 200);
+    EXPECT_FLOAT_EQ(eng::Layout::MinSize(*items_[1], 0), 0) << "a text needs no minimum";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/UiEvents.h"
 #include "tests/engine/ui/UiTestSupport.h"
 #include "tests/support/World.h"
 
@@ -95,6 +97,64 @@ TEST_F(ScrollRectTest, WithoutInertiaTheContentStopsOnRelease) {
     scroll_->EndDrag();
     StepFrames(10);
     ExpectVectorNear(content_->AnchoredPosition(), {0, 100});
+}
+
+TEST_F(ScrollRectTest, AScrollbarMovesTheContentAndFollowsItBack) {
+    eng::Scrollbar& bar = Spawn("Scrollbar", &scroll_->GetTransform()).AddComponent<eng::Scrollbar>();
+    bar.SetDirection(eng::Scrollbar::Direction::BottomToTop);
+    std::vector<float> barValues;
+    bar.onValueChanged.AddListener([&barValues](float value) { barValues.push_back(value); });
+    scroll_->SetVerticalScrollbarPath("Scrollbar");
+    ASSERT_EQ(scroll_->VerticalScrollbar(), &bar);
+
+    bar.SetValue(0.25f);  // three quarters of the way down
+    ExpectVectorNear(content_->AnchoredPosition(), {0, 600});
+    EXPECT_FLOAT_EQ(bar.Value(), 0.25f) << "the bar keeps the value it was given";
+    EXPECT_EQ(positions_, (std::vector<float>{0.25f}));
+
+    // A drag moves the content, and the bar follows without raising its event.
+    scroll_->BeginDrag({0, 0});
+    scroll_->Drag({-10, -200});
+    EXPECT_FLOAT_EQ(bar.Value(), 0.5f);
+    EXPECT_FLOAT_EQ(bar.Size(), 0.2f);  // 200 of 1000 in view
+    EXPECT_EQ(barValues, (std::vector<float>{0.25f}));
+
+    // A layout change moves it too: picked up in the late step.
+    content_->SetAnchoredPosition({0, 0});
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(bar.Value(), 1);
+    bar.SetValue(-3);
+    EXPECT_FLOAT_EQ(bar.Value(), 0) << "the near end is 0 at least";
+    ExpectVectorNear(content_->AnchoredPosition(), {0, 800});
+}
+
+// Hears the drags of its object, as the level carousel does beside the scroll view.
+struct DragRecorder : eng::Component, eng::DragHandler {
+    void OnBeginDrag(const eng::PointerEvent& event) override { log.push_back("begin " + std::to_string(int(event.position.y))); }
+    void OnDrag(const eng::PointerEvent& event) override { log.push_back("drag " + std::to_string(int(event.position.y))); }
+    void OnEndDrag(const eng::PointerEvent& event) override {
+        log.push_back("end " + std::to_string(int(event.pressPosition.y - event.position.y)));
+    }
+    std::vector<std::string> log;
+};
+
+TEST_F(ScrollRectTest, DragEventsReachEveryHandlerOfTheFirstObjectUpThatHasOne) {
+    DragRecorder& recorder = scroll_->Owner().AddComponent<DragRecorder>();
+    eng::SceneObject& item = Spawn("item", &content_->GetTransform());
+    eng::SceneObject* target = eng::UiEvents::FindDragTarget(item);
+    ASSERT_EQ(target, &scroll_->Owner());
+    // The view sits at the world origin: with no camera, screen points are its world points.
+    eng::PointerEvent event{0, {0, 10}, {0, 10}, {}, nullptr};
+    eng::UiEvents::BeginDrag(*target, event);
+    event.position = {0, 130};
+    eng::UiEvents::Drag(*target, event);
+    eng::UiEvents::EndDrag(*target, event);
+    ExpectVectorNear(content_->AnchoredPosition(), {0, 120});
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"begin 10", "drag 130", "end -120"}));
+    EXPECT_FALSE(scroll_->IsDragging());
+    recorder.SetEnabled(false);
+    scroll_->SetEnabled(false);
+    EXPECT_EQ(eng::UiEvents::FindDragTarget(item), nullptr) << "disabled handlers hear nothing";
 }
 
 }  // namespace

@@ -22,10 +22,6 @@ using namespace std::string_view_literals;
 // effect movers; the HUD overlays; the render post effects and screen adapters. The check skips them and
 // reports them. Delete an entry as soon as its subsystem lands.
 const std::set<std::string_view> kNotLandedYet = {
-    // HUD and UI overlays
-    "UITool"sv, "UIPawnScript"sv, "UIHitNumScript"sv, "UIFlyScript"sv, "UIScreenClickScript"sv,
-    "UIFuncNodeScript"sv, "UIHintScript"sv, "UINameplateScript"sv, "UIOperationScript"sv, "UILocationScript"sv,
-    "UIPlotDialogScript"sv, "UILevelList"sv, "Pagination"sv, "LevelProgress"sv,
 };
 
 // Gaps of the landed subsystems that are still open: nothing binds these yet (MessageName, AudioMixerScript,
