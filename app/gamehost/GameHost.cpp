@@ -24,7 +24,7 @@
 #include "src/platform/java_contract/SimulatedDevice.h"
 #include "src/update/flow/AssetbundleUpdater.h"
 #include "src/update/ManifestSignature.h"
-#include "src/update/URLSetting.h"
+#include "src/base/URLSetting.h"
 #include "tools/contentserver/ContentServer.h"
 
 namespace thimbra::host {

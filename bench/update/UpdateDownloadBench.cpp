@@ -48,7 +48,7 @@
 #include "src/scripting/LuaManager.h"
 #include "src/update/ManifestSignature.h"
 #include "src/update/UINoticeTip.h"
-#include "src/update/URLSetting.h"
+#include "src/base/URLSetting.h"
 #include "src/update/flow/AssetbundleUpdater.h"
 #include "tools/bundler/BundleBuilder.h"
 #include "tools/bundler/BundleRules.h"

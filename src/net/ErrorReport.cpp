@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/web/WebSystem.h"
 #include "src/net/LoggerHelper.h"
-#include "src/update/URLSetting.h"
+#include "src/base/URLSetting.h"
 
 namespace thimbra {
 

@@ -7,7 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "src/base/Logger.h"
 #include "src/net/ErrorReport.h"
-#include "src/update/URLSetting.h"
+#include "src/base/URLSetting.h"
 #include "engine/script/PatchCall.h"
 
 namespace thimbra {

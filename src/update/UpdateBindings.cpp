@@ -2,7 +2,7 @@
 
 #include "engine/script/ScriptBindings.h"
 #include "engine/script/ClassBuilder.h"
-#include "src/update/URLSetting.h"
+#include "src/base/URLSetting.h"
 #include "src/update/UINoticeTip.h"
 #include "src/base/BaseBindings.h"
 

@@ -26,7 +26,7 @@
 #include "engine/script/PatchCall.h"
 #include "src/base/InvariantInteger.h"
 #include "src/update/ManifestSignature.h"
-#include "src/update/URLSetting.h"
+#include "src/base/URLSetting.h"
 #include "src/update/UrlList.h"
 #include "src/update/VersionFiles.h"
 

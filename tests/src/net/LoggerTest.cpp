@@ -10,7 +10,7 @@
 #include "src/base/Logger.h"
 #include "src/net/ErrorReport.h"
 #include "src/net/LoggerHelper.h"
-#include "src/update/URLSetting.h"
+#include "src/base/URLSetting.h"
 #include "tests/src/net/HttpTestServer.h"
 #include "tests/src/net/NetWorld.h"
 #include "tests/support/LogCapture.h"

@@ -6,7 +6,7 @@
 
 #include "engine/crash/CrashAgent.h"
 #include "src/base/Logger.h"
-#include "src/update/URLSetting.h"
+#include "src/base/URLSetting.h"
 #include "tests/support/World.h"
 
 namespace thimbra::test {

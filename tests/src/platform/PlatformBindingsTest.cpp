@@ -13,7 +13,7 @@
 #include "engine/script/ScriptBindings.h"
 #include "engine/script/Convert.h"
 #include "engine/script/LuaEnv.h"
-#include "src/update/URLSetting.h"
+#include "src/base/URLSetting.h"
 #include "src/update/UpdateBindings.h"
 #include "tests/src/platform/PlatformWorld.h"
 

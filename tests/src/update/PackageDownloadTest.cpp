@@ -13,7 +13,7 @@
 #include "engine/ui/UiComponents.h"
 #include "src/platform/ChannelManager.h"
 #include "src/platform/java_contract/JavaContract.h"
-#include "src/update/URLSetting.h"
+#include "src/base/URLSetting.h"
 #include "src/update/UINoticeTip.h"
 #include "src/update/flow/AssetbundleUpdater.h"
 #include "tests/src/platform/PlatformWorld.h"

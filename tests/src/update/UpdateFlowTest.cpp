@@ -42,7 +42,7 @@
 #include "src/update/flow/UpdateFiles.h"
 #include "src/update/ManifestSignature.h"
 #include "src/update/UINoticeTip.h"
-#include "src/update/URLSetting.h"
+#include "src/base/URLSetting.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/World.h"

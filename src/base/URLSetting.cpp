@@ -1,4 +1,4 @@
-#include "src/update/URLSetting.h"
+#include "src/base/URLSetting.h"
 
 #include <chrono>
 #include <cstdlib>
