@@ -24,6 +24,7 @@
 #include "src/battle/pawns/MonsterMoveToTarget.h"
 #include "src/battle/pawns/MonsterMoveVertical.h"
 #include "src/battle/pawns/MonsterSplitMoveToDir.h"
+#include "src/battle/pawns/NavMoveSetup.h"
 #include "src/battle/pawns/PawnMotion.h"
 #include "src/battle/pawns/PawnScript.h"
 #include "src/battle/pawns/PawnTool.h"
@@ -63,8 +64,6 @@ PatchSlot kPatchMoveVertical{"MonsterScript", "MoveVertical"};
 PatchSlot kPatchSplitMove{"MonsterScript", "SplitMove"};
 PatchSlot kPatchMoveSineToDir{"MonsterScript", "MoveSineToDir"};
 
-constexpr float kAgentAcceleration = 1000;
-constexpr float kAgentAngularSpeed = 720;
 constexpr int kTileWallBit = 1 << Layer::TileWall;
 constexpr int kPlayerBit = 1 << Layer::Player;
 
@@ -86,13 +85,7 @@ void MonsterScript::Init(bool movable, int blockMask) {
         radius_ = body_->Radius() * GetTransform().LossyScale().z;
     }
     navAgent_ = Owner().GetComponent<eng::NavAgent>();
-    if (navAgent_) {
-        navAgent_->acceleration = kAgentAcceleration;
-        navAgent_->angularSpeed = kAgentAngularSpeed;
-        navAgent_->autoBraking = false;
-        navAgent_->autoRepath = true;
-        navAgent_->SetEnabled(false);
-    }
+    if (navAgent_) NavMoveSetup::Prepare(*navAgent_);
     aimPaused_ = false;
     aimTarget_ = nullptr;
     aimRatio_ = 1;

@@ -6,6 +6,21 @@
 
 namespace thimbra {
 
+namespace {
+
+constexpr float kAgentAcceleration = 1000;
+constexpr float kAgentAngularSpeed = 720;
+
+}  // namespace
+
+void NavMoveSetup::Prepare(eng::NavAgent& agent) {
+    agent.acceleration = kAgentAcceleration;
+    agent.angularSpeed = kAgentAngularSpeed;
+    agent.autoBraking = false;
+    agent.autoRepath = true;
+    agent.SetEnabled(false);
+}
+
 bool NavMoveSetup::Start(eng::NavAgent& agent, float speed, const eng::Vector3& destination, float stopDistance) {
     agent.SetEnabled(true);
     agent.speed = speed;

@@ -10,6 +10,7 @@
 #include "engine/script/PatchSlot.h"
 #include "src/battle/Layer.h"
 #include "src/battle/RaycastTool.h"
+#include "src/battle/pawns/NavMoveSetup.h"
 #include "src/battle/pawns/PawnMotion.h"
 #include "src/battle/pawns/PawnScript.h"
 #include "src/battle/pawns/PawnTool.h"
@@ -39,8 +40,6 @@ PatchSlot kPatchMeleeAttack{"PetScript", "MeleeAttack"};
 PatchSlot kPatchSetPuppetMaterial{"PetScript", "SetPuppetMaterial"};
 PatchSlot kPatchUpdate{"PetScript", "Update"};
 
-constexpr float kAgentAcceleration = 1000;
-constexpr float kAgentAngularSpeed = 720;
 constexpr float kMeleeBackOffset = 1;
 constexpr int kMonsterMask = 1 << Layer::Monster;
 
@@ -60,13 +59,7 @@ void PetScript::Init(int blockMask) {
         radius_ = body_->Radius() * GetTransform().LossyScale().z;
     }
     navAgent_ = Owner().GetComponent<eng::NavAgent>();
-    if (navAgent_) {
-        navAgent_->acceleration = kAgentAcceleration;
-        navAgent_->angularSpeed = kAgentAngularSpeed;
-        navAgent_->autoBraking = false;
-        navAgent_->autoRepath = true;
-        navAgent_->SetEnabled(false);
-    }
+    if (navAgent_) NavMoveSetup::Prepare(*navAgent_);
     aimTarget_ = nullptr;
     aimRatio_ = 1;
     blockMask_ = blockMask;
