@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/RawBulletWorld.h"
 #include "bench/support/RatioSummary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -31,6 +32,7 @@
 namespace thimbra {
 namespace {
 
+using bench::Bt;
 using eng::Vector3;
 
 // The battle at scale 1; scale s has s times as many of everything on s times the floor, at the same density.
@@ -140,17 +142,8 @@ public:
     std::vector<BulletScript*> bullets;
 };
 
-btVector3 Bt(const Vector3& v) { return {v.x, v.y, v.z}; }
-
 // The room of a battle (boxes and pawn bodies) in a bare Bullet collision world.
-struct BulletRoom {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
-
+struct BulletRoom : bench::RawBulletWorld {
     explicit BulletRoom(const BattleLayout& layout) {
         for (const BoxPlacement& box : layout.boxes) {
             Add(std::make_unique<btBoxShape>(Bt(box.size * 0.5f)), box.position, Layer::TileWall, false);
@@ -158,29 +151,6 @@ struct BulletRoom {
         for (const Vector3& pawn : layout.pawns) {
             Add(std::make_unique<btSphereShape>(kPawnRadius), pawn, Layer::Monster, true);
         }
-    }
-    ~BulletRoom() {
-        for (auto& object : objects) world.removeCollisionObject(object.get());
-    }
-
-    void Add(std::unique_ptr<btCollisionShape> shape, const Vector3& position, int layer, bool trigger) {
-        auto object = std::make_unique<btCollisionObject>();
-        object->setCollisionShape(shape.get());
-        object->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(position)));
-        if (trigger) object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        world.addCollisionObject(object.get(), 1 << layer, -1);
-        shapes.push_back(std::move(shape));
-        objects.push_back(std::move(object));
-    }
-};
-
-// Every hit of a sweep, as the baseline of an all-hits query.
-struct AllSweepHits : btCollisionWorld::ConvexResultCallback {
-    std::array<btScalar, RaycastHitPool::kBufferSize> fractions{};
-    int count = 0;
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
-        if (count < static_cast<int>(fractions.size())) fractions[static_cast<std::size_t>(count++)] = result.m_hitFraction;
-        return 1;
     }
 };
 
@@ -231,7 +201,7 @@ void BM_SameSweepsOnBullet(benchmark::State& state) {
                 const btTransform wallEnd = sweepTo(kLaserReach);
                 btCollisionWorld::ClosestConvexResultCallback wall(from.getOrigin(), wallEnd.getOrigin());
                 room.world.convexSweepTest(&sphere, from, wallEnd, Masked(wall, Layer::BulletBlockLayer));
-                AllSweepHits pawns;
+                bench::AllSweepHits<RaycastHitPool::kBufferSize> pawns;
                 room.world.convexSweepTest(&sphere, from, sweepTo(kLaserReach - 2), Masked(pawns, kMonsters));
                 hits += wall.hasHit() + pawns.count;
             } else {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/RawBulletWorld.h"
 #include "bench/support/RatioSummary.h"
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavAgent.h"
@@ -32,6 +33,7 @@ namespace {
 
 using eng::Vector3;
 using thimbra::Layer;
+using thimbra::bench::Bt;
 
 constexpr int kBoxes = 300;
 constexpr int kCapsules = 100;
@@ -112,17 +114,8 @@ struct EngineRoom {
     eng::PhysicsWorld& Physics() { return eng::PhysicsWorld::Of(engine); }
 };
 
-btVector3 Bt(const Vector3& v) { return {v.x, v.y, v.z}; }
-
 // The same room in a bare Bullet collision world.
-struct BulletRoom {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
-
+struct BulletRoom : thimbra::bench::RawBulletWorld {
     BulletRoom() {
         for (const Placement& placement : TheLayout().boxes) {
             Add(std::make_unique<btBoxShape>(Bt(placement.size * 0.5f)), placement.position, Layer::TileWall, false);
@@ -131,28 +124,6 @@ struct BulletRoom {
             Add(std::make_unique<btCapsuleShape>(placement.size.x, placement.size.y - 2 * placement.size.x),
                 placement.position, Layer::Monster, true);
         }
-    }
-    ~BulletRoom() {
-        for (auto& object : objects) world.removeCollisionObject(object.get());
-    }
-
-    void Add(std::unique_ptr<btCollisionShape> shape, const Vector3& position, int layer, bool trigger) {
-        auto object = std::make_unique<btCollisionObject>();
-        object->setCollisionShape(shape.get());
-        object->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(position)));
-        if (trigger) object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        world.addCollisionObject(object.get(), 1 << layer, -1);
-        shapes.push_back(std::move(shape));
-        objects.push_back(std::move(object));
-    }
-};
-
-struct AllSweepHits : btCollisionWorld::ConvexResultCallback {
-    std::array<btScalar, thimbra::RaycastHitPool::kBufferSize> fractions{};
-    int count = 0;
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
-        if (count < static_cast<int>(fractions.size())) fractions[static_cast<std::size_t>(count++)] = result.m_hitFraction;
-        return 1;
     }
 };
 
@@ -233,7 +204,7 @@ void BM_SphereSweepAllSorted_Bullet(benchmark::State& state) {
     Measure(state, [&](const Query& q) {
         const btTransform from(btQuaternion::getIdentity(), Bt(q.origin));
         const btTransform to(btQuaternion::getIdentity(), Bt(q.origin + q.direction * 0.3f));
-        AllSweepHits callback;
+        thimbra::bench::AllSweepHits<thimbra::RaycastHitPool::kBufferSize> callback;
         callback.m_collisionFilterGroup = -1;
         callback.m_collisionFilterMask = kMask;
         room.world.convexSweepTest(&sphere, from, to, callback);
