@@ -96,6 +96,7 @@ bool NavAgent::PlaceOnMesh(const Vector3& position) {
 }
 
 void NavAgent::SetNextPosition(const Vector3& position) {
+    FollowMeshChange();
     if (!corridor_->mesh) {
         nextPosition_ = position;
         return;
@@ -115,14 +116,17 @@ bool NavAgent::Warp(const Vector3& position) {
 
 // ----- simulation -----
 
-void NavAgent::Step(float dt) {
+void NavAgent::FollowMeshChange() {
     NavigationSystem& navigation = NavigationSystem::Of(Engine::Get());
-    if (corridor_->generation != navigation.Generation()) {
-        // A new mesh: the old corridor's polygons mean nothing on it.
-        corridor_->generation = navigation.Generation();
-        if (hasPath_) pathPending_ = true;
-        PlaceOnMesh(nextPosition_);
-    }
+    if (corridor_->generation == navigation.Generation()) return;
+    // A new mesh (the old one may be freed already): the old corridor's polygons mean nothing on it.
+    corridor_->generation = navigation.Generation();
+    if (hasPath_) pathPending_ = true;
+    PlaceOnMesh(nextPosition_);
+}
+
+void NavAgent::Step(float dt) {
+    FollowMeshChange();
     if (!corridor_->mesh) return;
     NavMesh::Detour& detour = corridor_->mesh->Internals();
     if (pathPending_) ComputePath();

@@ -59,6 +59,8 @@ public:
 
 private:
     struct Corridor;
+    // Re-places the agent when the mesh was replaced or changed since its corridor was made.
+    void FollowMeshChange();
     bool PlaceOnMesh(const Vector3& position);
     void ComputePath();
     void Steer(float dt);

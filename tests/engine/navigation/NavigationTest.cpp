@@ -155,6 +155,24 @@ TEST_F(NavigationTest, WithoutUpdatePositionTheOwnerMovesTheObjectAndTellsTheAge
     EXPECT_EQ(agent.NextPosition(), held);
 }
 
+// A room switched on mid-walk builds a new mesh and frees the old one; an owner that moves its agent before the
+// next navigation step must land on the new mesh, not read the freed one.
+TEST_F(NavigationTest, MovingAnAgentRightAfterTheMeshWasReplacedUsesTheNewMesh) {
+    AddFloor();
+    Build();
+    eng::NavAgent& agent = AddAgent({-5, 0, 0});
+    agent.updatePosition = false;
+    ASSERT_TRUE(agent.SetDestination({5, 0, 0}));
+    StepFrames(1, kFrame);
+    AddStaticBox({0, -0.5f, 30}, {20, 1, 20});
+    Build();
+    agent.SetNextPosition({-4, 0, 1});
+    EXPECT_NEAR(agent.NextPosition().x, -4, 1e-3f);
+    EXPECT_NEAR(agent.NextPosition().z, 1, 1e-3f);
+    StepFrames(1, kFrame);
+    EXPECT_GT(agent.NextPosition().x, -4) << "the agent walks on along a path on the new mesh";
+}
+
 TEST_F(NavigationTest, ASwitchedOffAgentTakesNoDestinationAndNothingWalkableIsAnError) {
     eng::NavAgent& agent = AddAgent({});
     EXPECT_FALSE(agent.SetDestination({1, 0, 0})) << "no nav mesh yet";
