@@ -70,9 +70,7 @@ local function killMonster(monster, how)
     Hud.RemoveBar(monster)
     world.pawns[monster.id] = nil
     world.status.kills = world.status.kills + 1
-    local at = monster.object.transform.position
-    run.battle:PlayWaterWave(at)
-    Drops.Throw(at)
+    Drops.Throw(monster.object.transform.position)
     say(string.format("monster killed %s by %s, kills %d", monster.name, tostring(how), world.status.kills))
 end
 
@@ -271,8 +269,11 @@ local function spawnMaster()
     script:SetRoomInfo(Room.Width)
     local pawn = body:GetComponent("PawnScript")
     pawn:Init(0.5)
+    -- A scaled battle has scale times the monsters, each firing scale times the bullets: the master's HP
+    -- grows by scale squared so that he lasts as long as in the plain battle.
+    local hp = Rules.Master.HP * world.scale * world.scale
     local master = { id = pawn.PawnID, name = "master", object = object, script = script, pawn = pawn,
-                     side = "master", isMaster = true, hp = Rules.Master.HP, maxHp = Rules.Master.HP, alive = true }
+                     side = "master", isMaster = true, hp = hp, maxHp = hp, alive = true }
     world.pawns[master.id] = master
     world.master = master
     master.bar = Hud.AddBar(object, true)

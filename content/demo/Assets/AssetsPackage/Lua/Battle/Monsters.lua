@@ -8,6 +8,7 @@ local Walls = 1 << Layer.TileWall
 local Blockers = Walls | (1 << Layer.Scene)
 local ThrowHeight = 4         -- a thrown monster starts this high above its `from` point
 local ScaleSpread = 1.2       -- copies of one wave entry (BattleScale) stand this far apart
+local RoomHalfWidth = 10      -- copies stay inside the rooms' side walls
 
 local world
 function Monsters.Setup(battleWorld)
@@ -72,8 +73,9 @@ end
 local function spawnOne(entry, offset, id)
     local kind = Rules.Monsters[entry.kind]
     local object = Assets.Instantiate(kind.Prefab)
-    local to = Vector3(entry.to.x + offset, 0, entry.to.z)
-    local from = Vector3(entry.from.x + offset, 0, entry.from.z)
+    local function across(x) return math.max(-RoomHalfWidth, math.min(RoomHalfWidth, x + offset)) end
+    local to = Vector3(across(entry.to.x), 0, entry.to.z)
+    local from = Vector3(across(entry.from.x), 0, entry.from.z)
     object.transform.position = from
     local pawnScript = object:GetComponent("PawnScript")
     pawnScript.PawnID = id
