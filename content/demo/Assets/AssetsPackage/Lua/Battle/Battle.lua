@@ -61,7 +61,7 @@ local function finish(result, why)
     end
     Weapons.Clear()
     say(string.format("end %s (%s) after %.2f s, %d frames, kills %d, coins %d, master hp %d", result, why,
-                      world.clock, world.frame, world.status.kills, world.coins, math.ceil(world.master.hp)))
+                      world.clock, world.frame, world.status.kills, world.coins, math.max(0, math.ceil(world.master.hp))))
     say("shots " .. Weapons.Summary())
 end
 
@@ -71,7 +71,8 @@ local function killMonster(monster, how)
     world.pawns[monster.id] = nil
     world.status.kills = world.status.kills + 1
     Drops.Throw(monster.object.transform.position)
-    say(string.format("monster killed %s by %s, kills %d", monster.name, tostring(how), world.status.kills))
+    local weapon = type(how) == "number" and Rules.Bullets[how].Name or how
+    say(string.format("monster killed %s by %s, kills %d", monster.name, weapon, world.status.kills))
 end
 
 function world.Damage(pawn, amount, how)

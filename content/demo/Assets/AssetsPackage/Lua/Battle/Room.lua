@@ -8,7 +8,6 @@ Room.Scenes = { "scenes/room1.scene", "scenes/room2.scene" }
 Room.Bundles = { "scenes/battle_scene.assetbundle", "scenes/room1_scene.assetbundle", "scenes/room2_scene.assetbundle" }
 Room.Entry = { Vector3(0, 0, -10), Vector3(0, 0, 18) }   -- where the master stands when a room begins
 Room.Door = Vector3(0, 0, 16.5)                          -- a point just past the door up of room 1
-Room.LeaveZ = 16.5            -- room 1 is switched off once the master is this far north
 Room.Width = 22
 
 local world
@@ -23,7 +22,6 @@ local function setUpTrap(root)
     trap:Init(Rules.Trap.Interval)
     trap:ResizeCube(Rules.Trap.Size, Rules.Trap.Size)
     trap.onCollideMaster:AddListener(function()
-        if world.status.room ~= 1 then return end
         print("battle: trap sprung on the master")
         world.Damage(world.master, Rules.Trap.Damage, "trap")
     end)

@@ -87,7 +87,7 @@ function Weapons.FireLaser(side, pawn)
     local shot = track(object)
     laser.onHit:AddListener(function(pawnId)
         local hit = world.PawnById(pawnId)
-        if hit and hit.side ~= side then world.Damage(hit, rule.Damage, "laser") end
+        if hit and hit.side ~= side then world.Damage(hit, rule.Damage, "beam") end
     end)
     laser.onMoveEnd:AddListener(function() retire(shot) end)
     laser:Init(pawn.muzzle, object.transform:Find("beam").sceneObject,
