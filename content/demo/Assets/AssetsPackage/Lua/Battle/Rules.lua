@@ -38,7 +38,7 @@ Rules.MasterWeapons = { 1, 8, 2, 12, 9, 7, 13, 4, 3, 10, 6, 5 }
 Rules.Bullets = {
     [1]  = { Name = "straight",  Damage = 6, Speed = 14, MaxDistance = 20, BounceCount = 1 },
     [2]  = { Name = "parabolic", Damage = 8, Speed = 8, MaxDistance = 20, Area = 1.6 },
-    [3]  = { Name = "drop",      Damage = 10, Speed = 40, MaxDistance = 40, FlyParam1 = 0.2, Area = 1.6 },
+    [3]  = { Name = "drop",      Damage = 10, Speed = 90, MaxDistance = 40, FlyParam1 = 0.1, Area = 2.2 },
     [4]  = { Name = "fxchain",   Damage = 5 },
     [5]  = { Name = "laser",     Damage = 5, MaxDistance = 14 },
     [6]  = { Name = "flamer",    Damage = 5, Speed = 0.1, MaxDistance = 7 },
