@@ -93,6 +93,7 @@ function world.Damage(pawn, amount, how)
 end
 
 -- ----- rooms and waves -----
+-- Room 1 begins when the battle is built; the next room when the master has come through the door into it.
 
 local function startWave(index)
     local status = world.status
@@ -144,11 +145,11 @@ function world.EnterRoom(index)
     world.pet.script:Stop()
     run.petResumesAt = nil
     Room.SwitchOn(run.battle, index)
-    walkTo({ Room.Entry[2] }, function()
-        Room.SwitchOff(1)
+    walkTo({ Room.Entry[index] }, function()
+        Room.SwitchOff(index - 1)
         world.pet.script:Appear(world.master.object.transform.position + Vector3(-1.5, 0, -1))
         run.petResumesAt = world.frame + PetResumeFrames
-        beginRoom(2)
+        beginRoom(index)
     end)
 end
 
