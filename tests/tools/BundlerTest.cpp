@@ -146,7 +146,9 @@ TEST_F(DemoContentTest, TheServerFolderDiffersInTheChangedBundlesOnly) {
     const auto sizes = GameUtility::SafeReadAllLines((server / "assetbundls_size.bytes").string());
     ASSERT_TRUE(sizes);
     EXPECT_EQ(sizes->size(), manager.curManifest().Length());
-    EXPECT_NE(std::find(sizes->begin(), sizes->end(), "lua.assetbundle,2"), sizes->end());
+    // Sizes are whole kilobytes, rounded up.
+    const std::string luaSize = "lua.assetbundle," + std::to_string((fs::file_size(server / "lua.assetbundle") + 1023) / 1024);
+    EXPECT_NE(std::find(sizes->begin(), sizes->end(), luaSize), sizes->end()) << luaSize;
 
     ResourceWebRequester* request = manager.DownloadWebResourceAsync("file://" + (server / "AssetBundles").string());
     ASSERT_TRUE(StepUntil([&] { return request->IsDone(); }));

@@ -368,9 +368,11 @@ TEST_F(UpdateFlowTest, OneFailedDownloadLetsTheOthersFinishStartsNoMoreAndFailsT
 // The file-size limit makes the larger bundles' writes break off, as a full disk would: the pass fails naming the
 // file and the cause, the previous version still starts, and the next run with space completes the update.
 TEST_F(UpdateFlowTest, AFullDiskMidDownloadKeepsThePreviousVersionAndTheNextRunWithSpaceCompletesTheUpdate) {
-    const std::string large = "battle/prefabs.assetbundle";
-    constexpr std::size_t kLimit = 2048;
+    // The script bundle is the one update larger than the limit; the template bundle and the manifest fit.
+    const std::string large = "lua.assetbundle";
+    constexpr std::size_t kLimit = 16384;
     ASSERT_GT(fs::file_size(content.serverRoot / large), kLimit);
+    ASSERT_LT(fs::file_size(content.serverRoot / "battle/prefabs.assetbundle"), kLimit);
     ASSERT_LT(fs::file_size(content.serverRoot / "AssetBundles"), kLimit);
     {
         const test::FileSizeLimit limit(kLimit);

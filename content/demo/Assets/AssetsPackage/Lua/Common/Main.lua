@@ -3,6 +3,7 @@ FrameCount = 0
 
 function Update(deltaTime, unscaledDeltaTime)
     FrameCount = FrameCount + 1
+    if GameMain and GameMain.Update then GameMain.Update(deltaTime) end
 end
 
 function LateUpdate()

@@ -1,6 +1,9 @@
 -- The game's entry once the update check has finished (resource version 1.0.1).
 GameMain = { version = "1.0.1" }
 
+-- What the host reads every frame; the battle keeps it up to date.
+GameMain.status = { started = false, room = 0, rooms = 2, wave = 0, waves = 0, kills = 0, over = false, result = "" }
+
 -- Shows one rewarded advert as soon as one is loaded.
 local function ShowAdvertOnce()
     if GameMain.advertShown or not RewardedVideo.isReady() then
@@ -19,6 +22,13 @@ function GameMain.Start()
     end)
     RewardedVideo.onRewardedVideoAdLoaded:AddListener(ShowAdvertOnce)
     ShowAdvertOnce()
+    GameMain.battle = require("Battle.Battle")
+    GameMain.battle.Start(GameMain.status)
+end
+
+-- Called by the frame hook (Common.Main's Update).
+function GameMain.Update(deltaTime)
+    if GameMain.battle then GameMain.battle.Update(deltaTime) end
 end
 
 function GameMain.OnLevelWasLoaded()
