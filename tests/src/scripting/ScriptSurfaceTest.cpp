@@ -28,7 +28,7 @@ const std::set<std::string_view> kNotLandedYet = {
 // AimLineScript, scene loading, renderers and materials) or their operations have no patch slots yet. The
 // check skips and reports them as well; close a gap, then delete its entry.
 const std::set<std::string_view> kStillOpen = {
-    "MessageName"sv, "SceneLoader"sv, "Renderer"sv,
+    "MessageName"sv, "SceneLoader"sv,
     "Config"sv, "DrawLineParam"sv, "LaserParam"sv, "PawnType"sv, "PetMoveToDir"sv,
 };
 

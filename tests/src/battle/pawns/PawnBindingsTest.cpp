@@ -6,11 +6,16 @@
 #include <string>
 
 #include "engine/input/InputBindings.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/PatchSlot.h"
 #include "engine/script/ScriptBindings.h"
 #include "engine/tween/TweenBindings.h"
 #include "src/battle/pawns/PawnBindings.h"
+#include "src/battle/pawns/PawnMaterialSet.h"
+#include "src/battle/pawns/PawnScript.h"
 #include "tests/src/battle/pawns/PawnRoom.h"
 
 namespace thimbra {
@@ -137,6 +142,44 @@ TEST_F(PawnBindingsTest, AScriptedJoystickSteersTheMasterAndTweensRunFromScripts
     EXPECT_TRUE(Global<bool>("killed"));
     EXPECT_FLOAT_EQ(Global<float>("scale"), 2) << "killed with completing: at its end";
     EXPECT_FALSE(Global<bool>("active"));
+}
+
+// The pawn code writes rim light and dissolve into each renderer's own material; a script holding the pawn's
+// object reaches that same material through its renderer, and what it writes is what the pawn code reads.
+TEST_F(PawnBindingsTest, AScriptReadsAndSetsThePawnsMaterialThroughItsRenderer) {
+    auto character = std::make_shared<eng::Material>(*eng::Shader::Find(PawnMaterialSet::kShaderName), "body");
+    eng::SceneObject& object = Spawn("pawn");
+    auto& body = object.AddComponent<eng::SkinnedMeshRenderer>();
+    body.SetSharedMaterial(character);
+    auto& pawn = object.AddComponent<PawnScript>();
+    pawn.Init(0.5f);
+    pawn.AppearDissolve(2);
+    pawn.ShowHitFlash();
+    StepUntil(0.5f);
+    const eng::Material& own = *body.GetMaterial();
+    const float nativeRate = own.GetFloat("_DissolveRate");
+    const eng::Color nativeRim = own.GetColor("_RimColor");
+
+    ASSERT_EQ(Run("local renderer = SceneObject.Find('pawn'):GetComponent('Renderer')\n"
+                  "kind = renderer.typeName\n"
+                  "local material = renderer.material\n"
+                  "shader = material.shaderName\n"
+                  "rate = material:GetFloat('_DissolveRate'); rim = material:GetColor('_RimColor')\n"
+                  "material:SetColor('_RimColor', Color(1, 0, 0, 1))\n"
+                  "material:SetFloat('_DissolveRate', 0.75)\n"
+                  "same = renderer.material == material"),
+              "");
+    EXPECT_EQ(Global<std::string>("kind"), "SkinnedMeshRenderer");
+    EXPECT_EQ(Global<std::string>("shader"), PawnMaterialSet::kShaderName);
+    EXPECT_FLOAT_EQ(Global<float>("rate"), nativeRate);
+    EXPECT_EQ(Global<eng::Color>("rim"), nativeRim);
+    EXPECT_TRUE(Global<bool>("same")) << "the own copy is made once";
+    EXPECT_EQ(own.GetColor("_RimColor"), eng::Color::Red());
+    EXPECT_FLOAT_EQ(own.GetFloat("_DissolveRate"), 0.75f);
+    EXPECT_FLOAT_EQ(character->GetFloat("_DissolveRate"), 0) << "the shared material is left alone";
+    pawn.ResetDeadDissolve();
+    ASSERT_EQ(Run("rate = SceneObject.Find('pawn'):GetComponent('SkinnedMeshRenderer').material:GetFloat('_DissolveRate')"), "");
+    EXPECT_FLOAT_EQ(Global<float>("rate"), 0) << "the pawn code's write reaches the script";
 }
 
 TEST_F(PawnBindingsTest, EveryPatchableClassOffersItsOperations) {
