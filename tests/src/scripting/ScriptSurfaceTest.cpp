@@ -29,7 +29,6 @@ const std::set<std::string_view> kNotLandedYet = {
 // check skips and reports them as well; close a gap, then delete its entry.
 const std::set<std::string_view> kStillOpen = {
     "MessageName"sv, "SceneLoader"sv,
-    "Config"sv, "DrawLineParam"sv, "LaserParam"sv, "PawnType"sv, "PetMoveToDir"sv,
 };
 
 // Names of `wanted` that fail `present`, split into those still waiting for their subsystem and real gaps.
