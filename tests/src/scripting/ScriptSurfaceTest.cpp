@@ -28,7 +28,7 @@ const std::set<std::string_view> kNotLandedYet = {
 // AimLineScript, scene loading, renderers and materials) or their operations have no patch slots yet. The
 // check skips and reports them as well; close a gap, then delete its entry.
 const std::set<std::string_view> kStillOpen = {
-    "MessageName"sv, "SceneLoader"sv,
+    "SceneLoader"sv,
 };
 
 // Names of `wanted` that fail `present`, split into those still waiting for their subsystem and real gaps.
