@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/bindings/RenderingBindings.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -56,8 +58,11 @@ void BindSceneObject(eng::bind::BindingRegistry& registry) {
         .Method("CompareTag", [](const SceneObject& o, const std::string& tag) { return o.CompareTag(tag); })
         .Method("AddComponent", [](SceneObject& o, const std::string& typeName) {
             Component* added = o.AddComponent(typeName);
-            if (!added) throw std::invalid_argument("no component type is registered as '" + typeName + "'");
-            return added;
+            if (added) return added;
+            if (eng::ComponentRegistry::Instance().Find(typeName)) {
+                throw std::invalid_argument("'" + typeName + "' is a base type; add one of its kinds");
+            }
+            throw std::invalid_argument("no component type is registered as '" + typeName + "'");
         })
         .Method("GetComponent", [](const SceneObject& o, const std::string& typeName) { return o.GetComponent(typeName); })
         .Method("GetComponentInChildren", [](const SceneObject& o, const std::string& typeName) {
@@ -228,6 +233,7 @@ void BindEngine(eng::bind::BindingRegistry& registry) {
     BindTemplates(registry);
     BindGlobals(registry);
     BindEventTypes(registry);
+    BindRendering(registry);
 }
 
 void AddEngineScriptBindings() { eng::bind::ScriptBindings::Add("engine", BindEngine); }

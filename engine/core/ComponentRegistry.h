@@ -77,15 +77,18 @@ public:
 
     template <class T>
     Registration<T> Register(const std::string& name) {
-        auto entry = std::make_unique<Entry>();
-        entry->name = name;
-        entry->type = typeid(T);
+        std::unique_ptr<Entry> entry = MakeEntry<T>(name);
         if constexpr (std::is_default_constructible_v<T>) {
             entry->create = [](SceneObject& object) -> Component& { return object.AddComponent<T>(); };
         }
-        entry->isInstance = [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; };
         Entry& added = Add(std::move(entry));
         return Registration<T>(added);
+    }
+    // A base type that lookups by name find in any of its kinds (GetComponent("Renderer") finds a mesh
+    // renderer) but that neither templates nor AddComponent can add by itself.
+    template <class T>
+    void RegisterBase(const std::string& name) {
+        Add(MakeEntry<T>(name));
     }
 
     const Entry* Find(std::string_view name) const;
@@ -93,6 +96,14 @@ public:
     const std::string& NameOf(const Component& component) const;
 
 private:
+    template <class T>
+    static std::unique_ptr<Entry> MakeEntry(const std::string& name) {
+        auto entry = std::make_unique<Entry>();
+        entry->name = name;
+        entry->type = typeid(T);
+        entry->isInstance = [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; };
+        return entry;
+    }
     Entry& Add(std::unique_ptr<Entry> entry);
 
     std::map<std::string, std::unique_ptr<Entry>, std::less<>> byName_;

@@ -48,6 +48,10 @@ Component* SceneObject::AddComponent(std::string_view typeName) {
         Log::Error("AddComponent: unknown component type '" + std::string(typeName) + "' on '" + name_ + "'");
         return nullptr;
     }
+    if (!entry->create) {
+        Log::Error("AddComponent: '" + std::string(typeName) + "' is a base type; add one of its kinds to '" + name_ + "'");
+        return nullptr;
+    }
     return &entry->create(*this);
 }
 

@@ -115,6 +115,7 @@ bool FromJson(const nlohmann::json& value, std::shared_ptr<Material>& out, std::
 
 void RegisterRenderComponents() {
     // Registering again replaces the entries with equal ones.
+    ComponentRegistry::Instance().RegisterBase<Renderer>("Renderer");
     AddBoundsFields(RegisterRenderer<MeshRenderer>("MeshRenderer"));
     AddBoundsFields(RegisterRenderer<SkinnedMeshRenderer>("SkinnedMeshRenderer"));
 

@@ -13,7 +13,8 @@ class Material;
 class Texture;
 
 // Makes the render components available to templates and to AddComponent by name: "MeshRenderer",
-// "SkinnedMeshRenderer", "TrailRenderer", "LineRenderer", "Camera". Calling it again changes nothing.
+// "SkinnedMeshRenderer", "TrailRenderer", "LineRenderer", "Camera"; lookups by "Renderer" find any renderer.
+// Calling it again changes nothing.
 // Renderers also take "lightmapIndex" and "lightmapScaleOffset"; cameras "backgroundColor" and "clearFlags"
 // ("SolidColor", "Depth" or "Nothing").
 //

@@ -17,6 +17,7 @@
 #include "src/assetbundles/AssetsPathMapping.h"
 #include "src/assetbundles/Manifest.h"
 #include "src/assetbundles/ResourceWebRequester.h"
+#include "src/assetbundles/SceneLoader.h"
 #include "engine/script/ClassBuilder.h"
 #include "engine/script/Out.h"
 #include "src/base/BaseBindings.h"
@@ -266,6 +267,26 @@ void BindInstantiate(eng::bind::BindingRegistry& registry) {
         .StaticFunction("Instantiate", instantiate);
 }
 
+// Scenes of the bundles by package path; the loader is shared with the routine that steps it.
+void BindSceneLoader(eng::bind::BindingRegistry& registry) {
+    using L = eng::bind::Shared<SceneLoader>;
+    ClassBuilder<L>(registry, "SceneLoader")
+        .StaticFunction("LoadSceneAsync", [](const std::string& scenePath, bool additive) {
+            return SceneLoader::LoadSceneAsync(scenePath, additive);
+        })
+        .StaticFunction("LoadSceneAsync", [](const std::string& scenePath, bool additive, SceneLoader::Callback onDone) {
+            return SceneLoader::LoadSceneAsync(scenePath, additive, std::move(onDone));
+        })
+        .StaticFunction("UnloadScene", &SceneLoader::UnloadScene)
+        .StaticFunction("IsSceneLoaded", &SceneLoader::IsSceneLoaded)
+        .Property("scenePath", [](const L& l) { return l->ScenePath(); })
+        .Property("sceneName", [](const L& l) { return l->SceneName(); })
+        .Property("additive", [](const L& l) { return l->Additive(); })
+        .Property("isDone", [](const L& l) { return l->IsDone(); })
+        .Property("progress", [](const L& l) { return l->Progress(); })
+        .Property("failed", [](const L& l) { return l->Failed(); });
+}
+
 }  // namespace
 
 void BindResources(eng::bind::BindingRegistry& registry) {
@@ -275,6 +296,7 @@ void BindResources(eng::bind::BindingRegistry& registry) {
     BindOperations(registry);
     BindManager(registry);
     BindInstantiate(registry);
+    BindSceneLoader(registry);
 }
 
 void AddResourceScriptBindings() {

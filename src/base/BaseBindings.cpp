@@ -77,9 +77,9 @@ void BindSmallHelpers(eng::bind::BindingRegistry& registry) {
         .StaticFunction("ToColor", &ColorUtil::ToColor)
         .StaticFunction("TryParseHtmlString", &ColorUtil::TryParseHtmlString);
     ClassBuilder<Config>(registry, "Config")
-        .StaticProperty("Debug", [] { return Config::Debug; }, [](bool value) { Config::Debug = value; })
-        .StaticProperty("IsAndroid", [] { return Config::IsAndroid; }, [](bool value) { Config::IsAndroid = value; })
-        .StaticProperty("IOS", [] { return Config::IOS; }, [](bool value) { Config::IOS = value; });
+        .StaticProperty("Debug", &Config::Debug, &Config::SetDebug)
+        .StaticProperty("IsAndroid", &Config::IsAndroid, &Config::SetIsAndroid)
+        .StaticProperty("IOS", &Config::IOS, &Config::SetIOS);
     ClassBuilder<TimeUtil>(registry, "TimeUtil")
         .StaticFunction("GetTimestamp", &TimeUtil::GetTimestamp)
         .StaticFunction("GetLocalTimestamp", &TimeUtil::GetLocalTimestamp)

@@ -1,11 +1,14 @@
 #include "src/battle/BattleBindings.h"
 
+#include <string>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsHit.h"
 #include "src/battle/BulletHitInfo.h"
 #include "src/battle/Layer.h"
 #include "src/battle/MeleeHitInfo.h"
+#include "src/battle/PawnType.h"
 #include "src/battle/RaycastHitPool.h"
 #include "src/battle/RaycastTool.h"
 #include "engine/script/ClassBuilder.h"
@@ -39,6 +42,13 @@ void BindLayers(eng::bind::BindingRegistry& registry) {
 }
 
 void BindHitRecords(eng::bind::BindingRegistry& registry) {
+    eng::bind::ClassBuilder<PawnType>(registry, "PawnType")
+        .Constant("Player", std::string(PawnType::Player))
+        .Constant("Monster", std::string(PawnType::Monster))
+        .Constant("Pet", std::string(PawnType::Pet))
+        .Constant("Destruction", std::string(PawnType::Destruction))
+        .StaticFunction("IsPlayer", &PawnType::IsPlayer)
+        .StaticFunction("IsDestruction", &PawnType::IsDestruction);
     eng::bind::RecordBuilder<BulletHitInfo>(registry, "BulletHitInfo")
         .Field("PawnID", &BulletHitInfo::PawnID)
         .Field("Position", &BulletHitInfo::Position)

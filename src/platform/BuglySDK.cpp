@@ -63,7 +63,7 @@ void BuglySDK::OnCreate() {
     const std::string appId = BuglyAppID();
     if (IsValidAppId(appId)) {
         eng::CrashAgent& agent = eng::CrashAgent::Instance();
-        agent.SetDebugMode(Config::Debug);
+        agent.SetDebugMode(Config::Debug());
         agent.ApplyDefaultConfig({}, {}, {}, 0);
         agent.SetAutoReportLevel(eng::CrashSeverity::Error);
         agent.SetQuitOnUncaughtException(false);
@@ -71,7 +71,7 @@ void BuglySDK::OnCreate() {
         agent.Start(appId);
         agent.EnableUncaughtExceptionHandler(true);
         agent.SetExtraDataHandler(&BuglySDK::BuildExtraData);
-        if (Config::Debug) Logger::Log("crash reports started for {0}", appId);
+        if (Config::Debug()) Logger::Log("crash reports started for {0}", appId);
     } else {
         Logger::LogError("BuglySDK: the crash-service app id must be 10 lower-case hexadecimal characters, got '{0}'",
                          appId);

@@ -9,14 +9,9 @@
 #include "engine/bindings/EngineBindings.h"
 #include "engine/core/Engine.h"
 #include "engine/math/AnimationCurve.h"
-#include "engine/math/Rect.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Material.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
-#include "engine/render/TextureLibrary.h"
 #include "engine/script/ClassBuilder.h"
 #include "engine/script/ScriptBindings.h"
 #include "src/render/Adapt.h"
@@ -45,24 +40,7 @@ namespace thimbra {
 namespace {
 
 using eng::bind::ClassBuilder;
-using eng::bind::Shared;
-using MaterialPtr = std::shared_ptr<eng::Material>;
 using TexturePtr = std::shared_ptr<eng::Texture>;
-
-eng::RenderSystem& Render() { return eng::RenderSystem::Of(eng::Engine::Get()); }
-
-const eng::Shader& ShaderNamed(const std::string& name) {
-    const eng::Shader* shader = eng::Shader::Find(name);
-    if (!shader) throw std::invalid_argument("no shader is registered as '" + name + "'");
-    return *shader;
-}
-
-// Where scripts hand a texture that must be a render target.
-std::shared_ptr<eng::RenderTexture> AsRenderTexture(const TexturePtr& texture) {
-    auto target = std::dynamic_pointer_cast<eng::RenderTexture>(texture);
-    if (texture && !target) throw std::invalid_argument("the texture '" + texture->Name() + "' is not a render texture");
-    return target;
-}
 
 void BindValues(eng::bind::BindingRegistry& registry) {
     ClassBuilder<eng::AnimationCurve>(registry, "AnimationCurve")
@@ -77,106 +55,7 @@ void BindValues(eng::bind::BindingRegistry& registry) {
         .Property("length", [](const eng::AnimationCurve& curve) { return int(curve.Keys().size()); });
 }
 
-void BindShadersAndMaterials(eng::bind::BindingRegistry& registry) {
-    ClassBuilder<eng::Shader>(registry, "Shader")
-        .StaticFunction("Find", [](const std::string& name) { return eng::Shader::Find(name); })
-        .StaticFunction("PropertyToID", [](const std::string& name) { return eng::Shader::PropertyToId(name); })
-        .StaticFunction("SetGlobalFloat", [](const std::string& name, float value) { Render().Globals().SetFloat(name, value); })
-        .StaticFunction("GetGlobalFloat", [](const std::string& name) { return Render().Globals().GetFloat(name); })
-        .StaticFunction("SetGlobalVector", [](const std::string& name, const eng::Vector4& v) { Render().Globals().SetVector(name, v); })
-        .StaticFunction("GetGlobalVector", [](const std::string& name) { return Render().Globals().GetVector(name); })
-        .Property("name", [](const eng::Shader& shader) { return shader.Name(); })
-        .Property("isSupported", [](const eng::Shader& shader) { return shader.IsSupported(); })
-        .Property("passCount", [](const eng::Shader& shader) { return shader.PassCount(); });
-    using M = Shared<eng::Material>;
-    ClassBuilder<M>(registry, "Material")
-        .Constructor([](const std::string& shaderName) { return std::make_shared<eng::Material>(ShaderNamed(shaderName)); })
-        .Constructor([](const eng::Shader& shader) { return std::make_shared<eng::Material>(shader); })
-        .Constructor([](const M& other) { return std::make_shared<eng::Material>(*other); })
-        .Property("name", [](const M& m) { return m->Name(); }, [](const M& m, std::string name) { m->SetName(std::move(name)); })
-        .Property("shader", [](const M& m) { return &m->GetShader(); }, [](const M& m, const eng::Shader& s) { m->SetShader(s); })
-        .Method("HasProperty", [](const M& m, const std::string& name) { return m->HasProperty(name); })
-        .Method("SetFloat", [](const M& m, const std::string& name, float value) { m->SetFloat(name, value); })
-        .Method("GetFloat", [](const M& m, const std::string& name) { return m->GetFloat(name); })
-        .Method("SetInt", [](const M& m, const std::string& name, int value) { m->SetFloat(name, float(value)); })
-        .Method("SetVector", [](const M& m, const std::string& name, const eng::Vector4& v) { m->SetVector(name, v); })
-        .Method("GetVector", [](const M& m, const std::string& name) { return m->GetVector(name); })
-        .Method("SetColor", [](const M& m, const std::string& name, const eng::Color& c) { m->SetColor(name, c); })
-        .Method("GetColor", [](const M& m, const std::string& name) { return m->GetColor(name); })
-        .Method("SetTexture", [](const M& m, const std::string& name, const TexturePtr& t) { m->SetTexture(name, t); })
-        .Method("GetTexture", [](const M& m, const std::string& name) { return m->GetTexture(name); })
-        .Method("EnableKeyword", [](const M& m, const std::string& keyword) { m->EnableKeyword(keyword); })
-        .Method("DisableKeyword", [](const M& m, const std::string& keyword) { m->DisableKeyword(keyword); })
-        .Method("IsKeywordEnabled", [](const M& m, const std::string& keyword) { return m->IsKeywordEnabled(keyword); })
-        .Operator("__eq", [](const M& a, const M& b) { return a.object == b.object; });
-}
-
-void BindTextures(eng::bind::BindingRegistry& registry) {
-    using T = Shared<eng::Texture>;
-    ClassBuilder<T>(registry, "Texture")
-        .Constructor([](const std::string& name, int width, int height) { return std::make_shared<eng::Texture>(name, width, height); })
-        .Constructor([](const std::string& name, int width, int height, int depth) {
-            return std::make_shared<eng::Texture>(name, width, height, depth);
-        })
-        .StaticFunction("Find", [](const std::string& name) { return eng::TextureLibrary::Instance().Find(name); })
-        .Property("name", [](const T& t) { return t->Name(); })
-        .Property("width", [](const T& t) { return t->Width(); })
-        .Property("height", [](const T& t) { return t->Height(); })
-        .Property("depth", [](const T& t) { return t->Depth(); })
-        .Property("isRenderTexture", [](const T& t) { return dynamic_cast<const eng::RenderTexture*>(t.object.get()) != nullptr; })
-        .Method("GetPixel", [](const T& t, int x, int y) { return t->GetPixel(x, y); })
-        .Method("GetPixel", [](const T& t, int x, int y, int z) { return t->GetPixel(x, y, z); })
-        .Method("SetPixel", [](const T& t, int x, int y, const eng::Color& c) { t->SetPixel(x, y, c); })
-        .Method("SetPixel", [](const T& t, int x, int y, int z, const eng::Color& c) { t->SetPixel(x, y, z, c); })
-        .Operator("__eq", [](const T& a, const T& b) { return a.object == b.object; });
-    struct RenderTextures {};
-    ClassBuilder<RenderTextures>(registry, "RenderTexture")
-        .StaticFunction("GetTemporary", [](int width, int height) -> TexturePtr { return eng::RenderTexture::GetTemporary(width, height); })
-        .StaticFunction("GetTemporary", [](int width, int height, int depthBits) -> TexturePtr {
-            return eng::RenderTexture::GetTemporary(width, height, depthBits);
-        })
-        .StaticFunction("ReleaseTemporary", [](const TexturePtr& texture) { eng::RenderTexture::ReleaseTemporary(AsRenderTexture(texture)); });
-}
-
-void BindCameraAndScreen(eng::bind::BindingRegistry& registry) {
-    using eng::Camera;
-    ClassBuilder<Camera>(registry, "Camera")
-        .Base<eng::Component>()
-        .StaticProperty("main", [] { return Camera::Main(); })
-        .Property("fieldOfView", &Camera::FieldOfView, [](Camera& c, float v) { c.SetFieldOfView(v); })
-        .Property("nearClipPlane", &Camera::NearClipPlane, [](Camera& c, float v) { c.SetNearClipPlane(v); })
-        .Property("farClipPlane", &Camera::FarClipPlane, [](Camera& c, float v) { c.SetFarClipPlane(v); })
-        .Property("orthographic", &Camera::Orthographic, [](Camera& c, bool v) { c.SetOrthographic(v); })
-        .Property("orthographicSize", &Camera::OrthographicSize, [](Camera& c, float v) { c.SetOrthographicSize(v); })
-        .Property("aspect", &Camera::Aspect, [](Camera& c, float v) { c.SetAspect(v); })
-        .Property("depth", &Camera::Depth, [](Camera& c, float v) { c.SetDepth(v); })
-        .Property("rect", [](const Camera& c) { return c.ViewportRect(); }, [](Camera& c, const eng::Rect& r) { c.SetViewportRect(r); })
-        .Property("pixelRect", &Camera::PixelRect)
-        .Property("backgroundColor", &Camera::BackgroundColor, [](Camera& c, const eng::Color& v) { c.SetBackgroundColor(v); })
-        .Property("targetTexture", [](const Camera& c) -> TexturePtr { return c.TargetTexture(); },
-                  [](Camera& c, const TexturePtr& t) { c.SetTargetTexture(AsRenderTexture(t)); })
-        .Method("WorldToScreenPoint", [](const Camera& c, const eng::Vector3& p) { return c.WorldToScreenPoint(p); })
-        .Method("ScreenToWorldPoint", [](const Camera& c, const eng::Vector3& p) { return c.ScreenToWorldPoint(p); })
-        .Method("WorldToViewportPoint", [](const Camera& c, const eng::Vector3& p) { return c.WorldToViewportPoint(p); })
-        .Method("ViewportToWorldPoint", [](const Camera& c, const eng::Vector3& p) { return c.ViewportToWorldPoint(p); })
-        .Method("ScreenToViewportPoint", [](const Camera& c, const eng::Vector3& p) { return c.ScreenToViewportPoint(p); })
-        .Method("ViewportToScreenPoint", [](const Camera& c, const eng::Vector3& p) { return c.ViewportToScreenPoint(p); })
-        .Method("Render", [](Camera& c) { c.Render(); });
-    struct Screen {};
-    const auto screen = []() -> eng::Screen& { return eng::Engine::Get().GetScreen(); };
-    ClassBuilder<Screen>(registry, "Screen")
-        .StaticProperty("width", [screen] { return screen().Width(); })
-        .StaticProperty("height", [screen] { return screen().Height(); })
-        .StaticProperty("fullScreen", [screen] { return screen().FullScreen(); })
-        .StaticProperty("dpi", [screen] { return screen().Dpi(); })
-        .StaticProperty("safeArea", [screen] { return screen().SafeArea(); },
-                        [screen](const eng::Rect& area) { screen().SetSafeArea(area); })
-        .StaticFunction("SetResolution", [screen](int width, int height, bool fullScreen) {
-            if (!screen().SetResolution(width, height, fullScreen)) {
-                throw std::invalid_argument("a screen of " + std::to_string(width) + " x " + std::to_string(height) +
-                                            " has no pixels");
-            }
-        });
+void BindAudioMixer(eng::bind::BindingRegistry& registry) {
     ClassBuilder<eng::AudioMixer>(registry, "AudioMixer")
         .Property("name", [](const eng::AudioMixer& m) { return m.Name(); })
         .Method("SetFloat", [](eng::AudioMixer& m, const std::string& name, float value) { return m.SetFloat(name, value); })
@@ -373,9 +252,7 @@ void BindAdaptation(eng::bind::BindingRegistry& registry) {
 
 void BindRenderScripts(eng::bind::BindingRegistry& registry) {
     BindValues(registry);
-    BindShadersAndMaterials(registry);
-    BindTextures(registry);
-    BindCameraAndScreen(registry);
+    BindAudioMixer(registry);
     BindEffectBases(registry);
     BindTransitions(registry);
     BindFixedPasses(registry);

@@ -22,6 +22,37 @@ int TypeOf(lua_State* state) {
     return 1;
 }
 
+// MessageName.X is the text "X" for every event name the scripts gave a listener type in
+// LuaMessenger.MessageNameTypeMap; any other name is an error, so that a misspelt message fails where it is
+// written instead of reaching no listener. The names are constants: scripts cannot assign them.
+int MessageNameIndex(lua_State* state) {
+    const char* name = luaL_checkstring(state, 2);
+    if (!LuaMessenger::MessageNameTypeMap().types.contains(name)) {
+        return luaL_error(state, "MessageName has no message '%s': give it a listener type in "
+                                 "LuaMessenger.MessageNameTypeMap first", name);
+    }
+    lua_pushstring(state, name);
+    return 1;
+}
+
+int MessageNameNewIndex(lua_State* state) {
+    return luaL_error(state, "MessageName's names are constants; register '%s' in LuaMessenger.MessageNameTypeMap",
+                      luaL_tolstring(state, 2, nullptr));
+}
+
+void BindMessageNames(eng::bind::BindingRegistry& registry) {
+    struct MessageName {};
+    eng::bind::ClassBuilder<MessageName>(registry, "MessageName");
+    lua_State* state = registry.State();
+    lua_getglobal(state, "MessageName");
+    lua_getmetatable(state, -1);
+    lua_pushcfunction(state, &MessageNameIndex);
+    lua_setfield(state, -2, "__index");
+    lua_pushcfunction(state, &MessageNameNewIndex);
+    lua_setfield(state, -2, "__newindex");
+    lua_pop(state, 2);
+}
+
 void BindEventBus(eng::bind::BindingRegistry& registry) {
     eng::bind::ClassBuilder<ScriptType>(registry, "Type")
         .Property("name", [](const ScriptType& type) { return type.name; })
@@ -49,6 +80,7 @@ void BindEventBus(eng::bind::BindingRegistry& registry) {
         .StaticFunction("RemoveListener", &LuaMessenger::RemoveListener)
         .RawStaticFunction("Broadcast", &LuaMessenger::Broadcast, "(string, any [, any [, any]])")
         .RawStaticFunction("CastType", &LuaMessenger::CastType, "(Type, any)");
+    BindMessageNames(registry);
     eng::bind::ClassBuilder<LuaHelper>(registry, "LuaHelper")
         .StaticFunction("AddMissingComponent", &LuaHelper::AddMissingComponent)
         .StaticFunction("MakeGenericListType", &LuaHelper::MakeGenericListType)

@@ -14,7 +14,7 @@ PawnScript* BulletFlyBase::PawnOf(const eng::PhysicsHit& hit) {
     return PawnTool::GetPawnScriptFromHitNode(hit.GetTransform());
 }
 
-bool BulletFlyBase::IsDestruction(const PawnScript* pawn) { return pawn && pawn->PawnType == PawnType::Destruction; }
+bool BulletFlyBase::IsDestruction(const PawnScript* pawn) { return pawn && PawnType::IsDestruction(pawn->PawnType); }
 
 eng::Vector3 BulletFlyBase::Horizontal(eng::Vector3 v) {
     v.y = 0;

@@ -12,6 +12,9 @@ struct DrawLineParam {
     float DrawTime = 0;   // seconds it runs
     float DrawDis = 0;    // how far it runs in that time (times |Dir|)
     int TargetLayerMask = 0;
+
+    // How fast the end point runs: DrawDis / DrawTime, and 0 for a run of no time (its end stays at Origin).
+    float DrawSpeed() const;
 };
 
 }  // namespace thimbra

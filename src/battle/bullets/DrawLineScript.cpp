@@ -26,8 +26,7 @@ void DrawLineScript::Init(eng::SceneObject* muzzle, eng::SceneObject* lineFx, en
     tailFx_ = tailFx;
     param_ = param;
     startTime_ = Now() + param.WaitTime;
-    // A run of no time has no speed (rather than dividing by zero): its end stays at Origin.
-    drawSpeed_ = param.DrawTime > 0 ? param.DrawDis / param.DrawTime : 0;
+    drawSpeed_ = param.DrawSpeed();
     lastHitTime_ = 0;
 }
 

@@ -6,9 +6,12 @@ namespace thimbra {
 struct LaserParam {
     float Time = 0;    // seconds the laser lasts
     float Length = 0;  // length of the hit sweep
-    // Radius of the hit sweep; not positive is replaced, in the caller's object, by BattleData::BulletRadius.
+    // Radius of the hit sweep; not positive is replaced, in the caller's object, by HitRadius().
     float Radius = 0;
     int TargetLayerMask = 0;
+
+    // The radius the sweep uses: Radius, or BattleData::BulletRadius where Radius is not positive.
+    float HitRadius() const;
 };
 
 }  // namespace thimbra

@@ -19,7 +19,7 @@ float Now() { return eng::Engine::Get().GetClock().Time(); }
 
 void LaserScript::Init(eng::SceneObject* muzzle, eng::SceneObject* laserFx, LaserParam& param) {
     if (kPatchInit.Run(this, muzzle, laserFx, param)) return;
-    if (param.Radius <= 0) param.Radius = BattleData::BulletRadius;
+    param.Radius = param.HitRadius();
     muzzle_ = muzzle;
     laserFx_ = laserFx;
     param_ = param;

@@ -29,7 +29,7 @@ void MonsterMeleeColliderScript::OnTriggerStay(eng::Collider& other) {
     const float now = eng::Engine::Get().GetClock().Time();
     if (now - lastReport_ < BattleData::MonsterMeleeAttackInterval) return;
     const PawnScript* pawn = PawnTool::GetPawnScriptFromHitNode(&other.GetTransform());
-    if (!pawn || pawn->PawnType != PawnType::Player) return;
+    if (!pawn || !PawnType::IsPlayer(pawn->PawnType)) return;
     const eng::Vector3 melee = GetTransform().Position();
     const eng::Vector3 target = other.GetTransform().Position();
     const eng::Vector3 level{target.x - melee.x, 0, target.z - melee.z};

@@ -5,6 +5,7 @@
 #include "src/battle/pawns/PawnBindings.h"
 #include "src/battle/pawns/PetAnim.h"
 #include "src/battle/pawns/PetMoveNavigation.h"
+#include "src/battle/pawns/PetMoveToDir.h"
 #include "src/battle/pawns/PetScript.h"
 #include "src/battle/pawns/PuppetTool.h"
 
@@ -23,6 +24,10 @@ void BindPetScripts(eng::bind::BindingRegistry& registry) {
         .Base<IPetMove>()
         .Method("Update", &PetMoveNavigation::Update)
         .Method("Stop", &PetMoveNavigation::Stop);
+    ClassBuilder<PetMoveToDir>(registry, "PetMoveToDir")
+        .Base<IPetMove>()
+        .Method("Update", &PetMoveToDir::Update)
+        .Method("Stop", &PetMoveToDir::Stop);
     ClassBuilder<PuppetTool>(registry, "PuppetTool").StaticFunction("SetPuppetMaterial", &PuppetTool::SetPuppetMaterial);
 
     using P = PetScript;
@@ -38,6 +43,7 @@ void BindPetScripts(eng::bind::BindingRegistry& registry) {
         .Method("Disappear", &P::Disappear)
         .Method("Stop", &P::Stop)
         .Method("MoveNav", &P::MoveNav)
+        .Method("MoveToDir", &P::MoveToDir)
         .Method("StartAim", &P::StartAim)
         .Method("StopAim", &P::StopAim)
         .Method("PauseAim", &P::PauseAim)

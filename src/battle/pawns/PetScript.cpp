@@ -16,6 +16,7 @@
 #include "src/battle/pawns/PawnTool.h"
 #include "src/battle/pawns/PetAnim.h"
 #include "src/battle/pawns/PetMoveNavigation.h"
+#include "src/battle/pawns/PetMoveToDir.h"
 #include "src/battle/pawns/PuppetTool.h"
 
 namespace thimbra {
@@ -29,6 +30,7 @@ PatchSlot kPatchAppear{"PetScript", "Appear"};
 PatchSlot kPatchDisappear{"PetScript", "Disappear"};
 PatchSlot kPatchStop{"PetScript", "Stop"};
 PatchSlot kPatchMoveNav{"PetScript", "MoveNav"};
+PatchSlot kPatchMoveToDir{"PetScript", "MoveToDir"};
 PatchSlot kPatchStartAim{"PetScript", "StartAim"};
 PatchSlot kPatchStopAim{"PetScript", "StopAim"};
 PatchSlot kPatchPauseAim{"PetScript", "PauseAim"};
@@ -107,6 +109,13 @@ void PetScript::MoveNav(float time, float speed, eng::SceneObject* target, float
     if (!target || !navAgent_) return;
     if (anim_) anim_->Walk(true);
     move_ = std::make_unique<PetMoveNavigation>(*this, target->GetTransform(), speed, stopDistance, *navAgent_);
+    stopTime_ = eng::Engine::Get().GetClock().Time() + time;
+}
+
+void PetScript::MoveToDir(float time, const eng::Vector3& direction, float speed, int collideMask) {
+    if (kPatchMoveToDir.Run(this, time, direction, speed, collideMask)) return;
+    if (anim_) anim_->Walk(true);
+    move_ = std::make_unique<PetMoveToDir>(*this, direction, speed, collideMask);
     stopTime_ = eng::Engine::Get().GetClock().Time() + time;
 }
 

@@ -26,7 +26,7 @@ class PetAnim;
 
 // The master's companion, on the pet's root object beside its pawn component, a capsule collider (made a
 // trigger) and a navigation agent. A reduced monster: the same guarded capsule move (without move events),
-// aim and Rotate, one movement strategy (navigation), a melee strike that hits one monster, and the dark
+// aim and Rotate, two movement strategies (navigation, a straight walk), a melee strike that hits one monster, and the dark
 // puppet look. Reports the end of a move through onMoveEnd, raised after the step. Main thread only.
 class PetScript : public eng::Component {
 public:
@@ -48,6 +48,9 @@ public:
     void Disappear();
     void Stop();
     void MoveNav(float time, float speed, eng::SceneObject* target, float stopDistance);
+    // Walks straight in the level part of `direction` for `time` seconds, guarded against `collideMask`
+    // (replacing the current move without its stop step); onMoveEnd when the time runs out.
+    void MoveToDir(float time, const eng::Vector3& direction, float speed, int collideMask);
     void StartAim(eng::SceneObject* target);
     void StopAim();
     // Aim ratio 0 when paused, 1 otherwise.

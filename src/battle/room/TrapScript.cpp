@@ -46,7 +46,7 @@ void TrapScript::OnTriggerStay(eng::Collider& other) {
     const float now = eng::Engine::Get().GetClock().Time();
     if (now - lastReportTime_ < interval_) return;
     const PawnScript* pawn = PawnTool::GetPawnScriptFromHitNode(&other.GetTransform());
-    if (!pawn || pawn->PawnType != PawnType::Player) return;
+    if (!pawn || !PawnType::IsPlayer(pawn->PawnType)) return;
     onCollideMaster.Invoke();
     lastReportTime_ = now;
 }

@@ -129,5 +129,42 @@ TEST_F(EngineBindingsTest, TimeFollowsTheClock) {
     EXPECT_FLOAT_EQ(GetEngine().GetClock().TimeScale(), 0.5f);
 }
 
+// Two renderers share one material: a change through `sharedMaterial` reaches both, one through `material`
+// only the renderer whose own copy it is. Lookups by "Renderer" find every kind; the base itself is not added.
+TEST_F(EngineBindingsTest, RenderersShareMaterialsUntilAskedForTheirOwn) {
+    ASSERT_EQ(Run("local shared = Material('Thimbra/Character')\n"
+                  "local a = SceneObject.New('a'):AddComponent('MeshRenderer')\n"
+                  "local b = SceneObject.New('b'):AddComponent('SkinnedMeshRenderer')\n"
+                  "a.sharedMaterial = shared; b.sharedMaterials = { shared }\n"
+                  "a.sharedMaterial:SetColor('_Color', Color(0, 1, 0, 1))\n"
+                  "bShared = b.sharedMaterial:GetColor('_Color')\n"
+                  "local own = a.material\n"
+                  "copied = own ~= shared and a.sharedMaterial == own and #a.materials == 1\n"
+                  "own:SetColor('_Color', Color(1, 0, 0, 1)); own:SetVector('_Offset', Vector4(1, 2, 3, 4))\n"
+                  "own:EnableKeyword('DISSOLVE_ON')\n"
+                  "bColor = b.sharedMaterial:GetColor('_Color'); offset = own:GetVector('_Offset')\n"
+                  "keywords = tostring(own:IsKeywordEnabled('DISSOLVE_ON')) .. tostring(shared:IsKeywordEnabled('DISSOLVE_ON'))\n"
+                  "own:DisableKeyword('DISSOLVE_ON'); keywordOff = not own:IsKeywordEnabled('DISSOLVE_ON')\n"
+                  "known = tostring(own:HasProperty('_RimColor')) .. tostring(own:HasProperty('_NoSuch'))\n"
+                  "local texture = Texture('noise', 2, 2); own:SetTexture('_NoiseTex', texture)\n"
+                  "textured = own:GetTexture('_NoiseTex') == texture and shared:GetTexture('_NoiseTex') == nil\n"
+                  "found = SceneObject.Find('b'):GetComponent('Renderer') == b\n"
+                  "b.enabled = false; disabled = not b.enabled\n"
+                  "local ok, message = pcall(function() SceneObject.New('c'):AddComponent('Renderer') end)\n"
+                  "refused = not ok and message:find(\"'Renderer' is a base type\") ~= nil"),
+              "");
+    EXPECT_EQ(Global<eng::Color>("bShared"), (eng::Color{0, 1, 0, 1}));
+    EXPECT_TRUE(Global<bool>("copied"));
+    EXPECT_EQ(Global<eng::Color>("bColor"), (eng::Color{0, 1, 0, 1})) << "the own copy's change stays on it";
+    EXPECT_EQ(Global<eng::Vector4>("offset"), (eng::Vector4{1, 2, 3, 4}));
+    EXPECT_EQ(Global<std::string>("keywords"), "truefalse");
+    EXPECT_TRUE(Global<bool>("keywordOff"));
+    EXPECT_EQ(Global<std::string>("known"), "truefalse");
+    EXPECT_TRUE(Global<bool>("textured"));
+    EXPECT_TRUE(Global<bool>("found"));
+    EXPECT_TRUE(Global<bool>("disabled"));
+    EXPECT_TRUE(Global<bool>("refused"));
+}
+
 }  // namespace
 }  // namespace thimbra

@@ -117,6 +117,24 @@ TEST_F(LuaMessengerTest, ScriptListenersAreTypedByTheMapAndBroadcastsCastTheirAr
     EXPECT_EQ(nativeTotal, 110);
 }
 
+// The names registered in the map are the constants of MessageName; others, and assignments, are errors.
+TEST_F(LuaMessengerTest, MessageNamesAreTheRegisteredEventNames) {
+    ASSERT_EQ(Run("LuaMessenger.MessageNameTypeMap.OnScore = LuaHelper.MakeGenericCallbackType({ typeof('int') })\n"
+                  "name = MessageName.OnScore\n"
+                  "local got = 0\n"
+                  "LuaMessenger.AddListener(name, LuaMessenger.CreateDelegate(name, function(v) got = v end))\n"
+                  "LuaMessenger.Broadcast(MessageName.OnScore, 4); heard = got\n"
+                  "local ok, message = pcall(function() return MessageName.OnScroe end)\n"
+                  "unknown = not ok and message\n"
+                  "ok, message = pcall(function() MessageName.OnScore = 'other' end)\n"
+                  "assigned = not ok and message"),
+              "");
+    EXPECT_EQ(Global<std::string>("name"), "OnScore");
+    EXPECT_EQ(Global<int>("heard"), 4);
+    EXPECT_NE(Global<std::string>("unknown").find("MessageName has no message 'OnScroe'"), std::string::npos);
+    EXPECT_NE(Global<std::string>("assigned").find("MessageName's names are constants"), std::string::npos);
+}
+
 TEST_F(LuaMessengerTest, AnArgumentThatDoesNotConvertIsLoggedAndFailsTheBroadcast) {
     Messenger::AddListener("score", Callback<int>([](int) {}));
     const std::string failure = Run("LuaMessenger.Broadcast('score', 'lots')");

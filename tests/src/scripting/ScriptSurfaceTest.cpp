@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
 #include <span>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -16,45 +14,14 @@
 namespace thimbra {
 namespace {
 
-using namespace std::string_view_literals;
-
-// Classes built by a subsystem that has not landed yet: the battle scene root with its rooms, NPCs, drops and
-// effect movers; the HUD overlays; the render post effects and screen adapters. The check skips them and
-// reports them. Delete an entry as soon as its subsystem lands.
-const std::set<std::string_view> kNotLandedYet = {
-};
-
-// Gaps of the landed subsystems that are still open: nothing binds these yet (MessageName, AudioMixerScript,
-// AimLineScript, scene loading, renderers and materials) or their operations have no patch slots yet. The
-// check skips and reports them as well; close a gap, then delete its entry.
-const std::set<std::string_view> kStillOpen = {
-    "MessageName"sv, "SceneLoader"sv, "Renderer"sv,
-    "Config"sv, "DrawLineParam"sv, "LaserParam"sv, "PawnType"sv, "PetMoveToDir"sv,
-};
-
-// Names of `wanted` that fail `present`, split into those still waiting for their subsystem and real gaps.
-struct Missing {
-    std::string gaps;
-    std::string waiting;
-    std::string open;
-};
-
+// The names of `wanted` that fail `present`, each followed by a space.
 template <class Present>
-Missing FindMissing(std::span<const std::string_view> wanted, Present present) {
-    Missing missing;
+std::string FindMissing(std::span<const std::string_view> wanted, Present present) {
+    std::string missing;
     for (const std::string_view name : wanted) {
-        if (present(name)) continue;
-        std::string& list = kNotLandedYet.contains(name) ? missing.waiting
-                            : kStillOpen.contains(name)  ? missing.open
-                                                         : missing.gaps;
-        list += std::string(name) + " ";
+        if (!present(name)) missing += std::string(name) + " ";
     }
     return missing;
-}
-
-void ReportWaiting(const char* what, const Missing& missing) {
-    if (!missing.waiting.empty()) std::cout << what << " not landed yet (skipped): " << missing.waiting << "\n";
-    if (!missing.open.empty()) std::cout << what << " still open (skipped): " << missing.open << "\n";
 }
 
 // A fresh environment of the host's whole surface, checked against the surface table. This executable links
@@ -74,19 +41,15 @@ protected:
 
 TEST_F(ScriptSurfaceTest, EveryExposedClassAndEventTypeIsRegistered) {
     const auto registered = [this](std::string_view name) { return Registered(name); };
-    const Missing classes = FindMissing(ScriptSurface::ExposedClasses(), registered);
-    const Missing events = FindMissing(ScriptSurface::EventTypes(), registered);
-    ReportWaiting("exposed classes", classes);
-    EXPECT_EQ(classes.gaps, "") << "exposed classes that no subsystem registers";
-    EXPECT_EQ(events.gaps + events.waiting + events.open, "") << "event types that are not registered";
+    EXPECT_EQ(FindMissing(ScriptSurface::ExposedClasses(), registered), "") << "exposed classes that no subsystem registers";
+    EXPECT_EQ(FindMissing(ScriptSurface::EventTypes(), registered), "") << "event types that are not registered";
 }
 
 TEST_F(ScriptSurfaceTest, EveryPatchableClassHasPatchSlots) {
-    const Missing classes = FindMissing(ScriptSurface::PatchableClasses(), [](std::string_view name) {
+    const std::string missing = FindMissing(ScriptSurface::PatchableClasses(), [](std::string_view name) {
         return !eng::bind::PatchRegistry::Instance().OperationsOf(name).empty();
     });
-    ReportWaiting("patchable classes", classes);
-    EXPECT_EQ(classes.gaps, "") << "patchable classes without patch slots";
+    EXPECT_EQ(missing, "") << "patchable classes without patch slots";
 }
 
 TEST_F(ScriptSurfaceTest, NothingIsPatchableOrAnEventTypeBeyondTheTable) {

@@ -3,14 +3,26 @@
 #include "tests/src/scripting/ScriptTestSupport.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/input/InputBindings.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/PatchSlot.h"
 #include "engine/script/ScriptBindings.h"
 #include "engine/tween/TweenBindings.h"
+#include "src/base/Config.h"
+#include "src/battle/PawnType.h"
+#include "src/battle/bullets/BulletBindings.h"
+#include "src/battle/bullets/DrawLineParam.h"
+#include "src/battle/bullets/LaserParam.h"
 #include "src/battle/pawns/PawnBindings.h"
+#include "src/battle/pawns/PawnMaterialSet.h"
+#include "src/battle/pawns/PawnScript.h"
+#include "src/battle/pawns/PetMoveToDir.h"
 #include "tests/src/battle/pawns/PawnRoom.h"
 
 namespace thimbra {
@@ -21,6 +33,7 @@ class PawnBindingsTest : public test::WithScriptEnv<test::PawnRoom> {
 protected:
     PawnBindingsTest() {
         AddPawnScriptBindings();
+        AddBulletScriptBindings();
         eng::AddInputScriptBindings();
         eng::AddTweenScriptBindings();
         eng::bind::ScriptBindings::ApplyAll(env_.Bindings());
@@ -137,6 +150,104 @@ TEST_F(PawnBindingsTest, AScriptedJoystickSteersTheMasterAndTweensRunFromScripts
     EXPECT_TRUE(Global<bool>("killed"));
     EXPECT_FLOAT_EQ(Global<float>("scale"), 2) << "killed with completing: at its end";
     EXPECT_FALSE(Global<bool>("active"));
+}
+
+// The pawn code writes rim light and dissolve into each renderer's own material; a script holding the pawn's
+// object reaches that same material through its renderer, and what it writes is what the pawn code reads.
+TEST_F(PawnBindingsTest, AScriptReadsAndSetsThePawnsMaterialThroughItsRenderer) {
+    auto character = std::make_shared<eng::Material>(*eng::Shader::Find(PawnMaterialSet::kShaderName), "body");
+    eng::SceneObject& object = Spawn("pawn");
+    auto& body = object.AddComponent<eng::SkinnedMeshRenderer>();
+    body.SetSharedMaterial(character);
+    auto& pawn = object.AddComponent<PawnScript>();
+    pawn.Init(0.5f);
+    pawn.AppearDissolve(2);
+    pawn.ShowHitFlash();
+    StepUntil(0.5f);
+    const eng::Material& own = *body.GetMaterial();
+    const float nativeRate = own.GetFloat("_DissolveRate");
+    const eng::Color nativeRim = own.GetColor("_RimColor");
+
+    ASSERT_EQ(Run("local renderer = SceneObject.Find('pawn'):GetComponent('Renderer')\n"
+                  "kind = renderer.typeName\n"
+                  "local material = renderer.material\n"
+                  "shader = material.shaderName\n"
+                  "rate = material:GetFloat('_DissolveRate'); rim = material:GetColor('_RimColor')\n"
+                  "material:SetColor('_RimColor', Color(1, 0, 0, 1))\n"
+                  "material:SetFloat('_DissolveRate', 0.75)\n"
+                  "same = renderer.material == material"),
+              "");
+    EXPECT_EQ(Global<std::string>("kind"), "SkinnedMeshRenderer");
+    EXPECT_EQ(Global<std::string>("shader"), PawnMaterialSet::kShaderName);
+    EXPECT_FLOAT_EQ(Global<float>("rate"), nativeRate);
+    EXPECT_EQ(Global<eng::Color>("rim"), nativeRim);
+    EXPECT_TRUE(Global<bool>("same")) << "the own copy is made once";
+    EXPECT_EQ(own.GetColor("_RimColor"), eng::Color::Red());
+    EXPECT_FLOAT_EQ(own.GetFloat("_DissolveRate"), 0.75f);
+    EXPECT_FLOAT_EQ(character->GetFloat("_DissolveRate"), 0) << "the shared material is left alone";
+    pawn.ResetDeadDissolve();
+    ASSERT_EQ(Run("rate = SceneObject.Find('pawn'):GetComponent('SkinnedMeshRenderer').material:GetFloat('_DissolveRate')"), "");
+    EXPECT_FLOAT_EQ(Global<float>("rate"), 0) << "the pawn code's write reaches the script";
+}
+
+// The constants, records and the pet's straight walk: a script's patch of each operation is what native
+// callers get, and removing it brings the body back.
+TEST_F(PawnBindingsTest, PatchesOfTheSmallClassesReachTheirNativeCallers) {
+    PetScript& pet = AddPet({0, 0, 0});
+    PetMoveToDir walk(pet, {1, 0, 0}, 2, 0);
+    const LaserParam noRadius{.Time = 1, .Length = 6};
+    DrawLineParam line;
+    line.DrawTime = 2;
+    line.DrawDis = 10;
+    const struct {
+        const char* className;
+        const char* operation;
+        const char* replacement;
+        std::function<float()> call;
+        float patched;
+        float body;
+    } cases[] = {
+        {"Config", "Debug", "function() return true end", [] { return float(Config::Debug()); }, 1, 0},
+        {"PawnType", "IsPlayer", "function(kind) return kind == 'Pet' end",
+         [] { return float(PawnType::IsPlayer(PawnType::Pet)); }, 1, 0},
+        {"PawnType", "IsDestruction", "function(kind) return true end",
+         [] { return float(PawnType::IsDestruction(PawnType::Monster)); }, 1, 0},
+        {"LaserParam", "HitRadius", "function(self) return self.Length / 4 end", [&] { return noRadius.HitRadius(); },
+         1.5f, 0.4f},
+        {"DrawLineParam", "DrawSpeed", "function(self) return self.DrawDis end", [&] { return line.DrawSpeed(); }, 10, 5},
+        // The walk's step: the patched one leaves the pet where it is, the body walks 2 x 0.5.
+        {"PetMoveToDir", "Update", "function(self, dt) return MoveResult.None end",
+         [&] { return walk.Update(0.5f), PositionOf(pet).x; }, 0, 1},
+    };
+    for (const auto& c : cases) {
+        const std::string slot = std::string("'") + c.className + "', '" + c.operation + "'";
+        ASSERT_EQ(Run("Patch.Install(" + slot + ", " + c.replacement + ")"), "") << c.className;
+        EXPECT_FLOAT_EQ(c.call(), c.patched) << c.className << "." << c.operation << " patched";
+        ASSERT_EQ(Run("Patch.Remove(" + slot + ")"), "");
+        EXPECT_NEAR(c.call(), c.body, 1e-4f) << c.className << "." << c.operation << " after the patch";
+    }
+}
+
+// The pet's straight walk goes on against a wall until its time runs out, then ends the move once.
+TEST_F(PawnBindingsTest, ThePetWalksStraightUntilItsTimeRunsOut) {
+    AddWall({3, 1, 0}, {0.2f, 2, 4});
+    PetScript& pet = AddPet({0, 0, 0});
+    ASSERT_EQ(Run("ends = 0\n"
+                  "pet = SceneObject.Find('pet'):GetComponent('PetScript')\n"
+                  "pet.onMoveEnd:AddListener(function() ends = ends + 1 end)\n"
+                  "pet:MoveToDir(1.5, Vector3(1, 0.5, 0), 2, 1 << Layer.TileWall)\n"
+                  "walking = pet.CurrentMove ~= nil"),
+              "");
+    EXPECT_TRUE(Global<bool>("walking"));
+    StepUntil(0.5f);
+    EXPECT_NEAR(PositionOf(pet).x, 1, 0.15f) << "2 units a second";
+    EXPECT_FLOAT_EQ(PositionOf(pet).y, 0) << "the walk is level";
+    StepUntil(2);
+    EXPECT_LT(PositionOf(pet).x, 2.4f) << "the wall (its face at 2.9) stops the pet";
+    EXPECT_GT(PositionOf(pet).x, 1.5f);
+    ASSERT_EQ(Run("count = ends; walking = pet.CurrentMove ~= nil"), "");
+    EXPECT_EQ(Global<int>("count"), 1);
+    EXPECT_FALSE(Global<bool>("walking"));
 }
 
 TEST_F(PawnBindingsTest, EveryPatchableClassOffersItsOperations) {
