@@ -4,10 +4,10 @@
 #include "engine/core/ErrorText.h"
 
 #include <algorithm>
-#include <utility>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
