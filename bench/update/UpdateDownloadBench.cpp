@@ -6,8 +6,8 @@
 //   bench_update_download [benchmark flags] [N [S [work folder]]]      (default 203 bundles of 101,456 bytes)
 //
 // Every repetition runs the four in turn, so --benchmark_repetitions=3 gives medians of interleaved runs.
-// The work folder holds the persistent root that the flow writes (with a flush to disk per bundle) and the
-// files that curl writes; put it on a memory file system to leave the disk's flush time out.
+// The work folder holds the persistent root that the flow writes (flushed to disk once all bundles are in) and
+// the files that curl writes; put it on a memory file system to leave the disk's flush time out.
 
 #include <benchmark/benchmark.h>
 
@@ -169,6 +169,8 @@ struct FlowRun {
     std::string problem;
     std::int64_t passFrames = 0;
     double passSeconds = 0;
+    // From the pass's start to the game's start: the install (with its flushes to disk) and the reload too.
+    double toGameSeconds = 0;
     int bundles = 0;
     std::size_t mostInFlight = 0;
     // Frames from a start-up fetch's queueing to the frame its waiting routine saw it done.
@@ -206,6 +208,8 @@ public:
 
     // The statistics belong to the last updater until the launch creates this run's.
     bool GameStarted() const { return sawUpdater_ && AssetbundleUpdater::Statistics().gameStarted; }
+
+    double SecondsSincePassStart() const { return passStartFrame_ < 0 ? 0 : SecondsSince(passStart_); }
 
 private:
     static void PressOpenTip() {
@@ -272,6 +276,7 @@ FlowRun RunFlow(const Content& content, bool uncapped) {
         pacer.StepFrame();
         observer.AfterFrame(++frame);
     }
+    run.toGameSeconds = observer.SecondsSincePassStart();
     run.bundles = AssetbundleUpdater::Statistics().bundlesDownloaded;
     run.ok = observer.GameStarted() && run.bundles == sizes.bundles;
     if (!run.ok) {
@@ -375,6 +380,7 @@ void BM_HotUpdate(benchmark::State& state) {
         state.counters["frames_per_pass_60fps"] = static_cast<double>(capped.passFrames) / passes;
         state.counters["s_60fps"] = capped.passSeconds;
         state.counters["s_uncapped"] = uncapped.passSeconds;
+        state.counters["s_uncapped_to_game"] = uncapped.toGameSeconds;
         state.counters["s_curl_multi"] = multiSeconds;
         state.counters["s_curl"] = curlSeconds;
         state.counters["uncapped_vs_curl"] = uncapped.passSeconds / curlSeconds;

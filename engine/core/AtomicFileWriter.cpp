@@ -74,14 +74,21 @@ bool AtomicFileWriter::Write(const char* data, std::size_t size) {
 }
 
 bool AtomicFileWriter::Commit() {
+    if (!CloseAndRename(true)) return false;
+    // Makes the rename itself durable; a folder that cannot be synced is no reason to fail the write.
+    SyncFolder(target_.parent_path().empty() ? std::filesystem::path(".") : target_.parent_path());
+    return true;
+}
+
+bool AtomicFileWriter::CommitUnflushed() { return CloseAndRename(false); }
+
+bool AtomicFileWriter::CloseAndRename(bool flush) {
     // Without the sync a crash right after the rename could leave an empty file under the final name.
-    if (::fsync(fd_) != 0) return Fail("cannot flush", errno);
+    if (flush && ::fsync(fd_) != 0) return Fail("cannot flush", errno);
     // A failing close can report a delayed write error.
     if (::close(std::exchange(fd_, -1)) != 0) return Fail("cannot write", errno);
     if (std::rename(temp_.c_str(), target_.c_str()) != 0) return Fail("cannot replace", errno);
     temp_.clear();
-    // Makes the rename itself durable; a folder that cannot be synced is no reason to fail the write.
-    SyncFolder(target_.parent_path().empty() ? std::filesystem::path(".") : target_.parent_path());
     return true;
 }
 

@@ -32,12 +32,17 @@ public:
     [[nodiscard]] bool Write(const char* data, std::size_t size);
     // Flushes to disk and renames into place; on failure the temporary file is removed and the target is as it was.
     [[nodiscard]] bool Commit();
+    // Renames into place without waiting for the disk: readers, and a restart after the process is killed, see
+    // the complete file, but a power cut may leave it empty. Only for a file that is flushed later (FlushFiles,
+    // SyncFolder) before anything that survives a power cut depends on it.
+    [[nodiscard]] bool CommitUnflushed();
     // Drops what was written; the target stays as it was.
     void Discard();
     // What failed, naming the target and the system's reason.
     const std::string& Error() const { return error_; }
 
 private:
+    bool CloseAndRename(bool flush);
     bool Fail(const std::string& action, int errorNumber);
     void CloseAndRemoveTemp();
 

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,8 +23,10 @@ std::string SystemReason(int errorNumber) { return std::strerror(errorNumber); }
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(FileDescriptor&&) = delete;
     ~FileDescriptor() {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -90,6 +94,28 @@ void SyncFolder(const std::filesystem::path& folder) {
     if (opened.IsOpen()) ::fsync(opened.Get());
 }
 
+bool FlushFiles(std::span<const std::filesystem::path> files, std::string* error) {
+    std::vector<FileDescriptor> opened;
+    opened.reserve(files.size());
+    std::string failure;
+    const auto fail = [&](const std::filesystem::path& file) {
+        if (failure.empty()) failure = "cannot flush " + Quoted(file.string()) + " to disk: " + SystemReason(errno);
+    };
+    // Every file's write-back starts before the first wait, so that the system writes and commits them
+    // together: the first fsync then carries the metadata of all, and the others only wait for their data.
+    for (const std::filesystem::path& file : files) {
+        opened.emplace_back(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!opened.back().IsOpen()) fail(file);
+        else ::sync_file_range(opened.back().Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (opened[i].IsOpen() && ::fsync(opened[i].Get()) != 0) fail(files[i]);
+    }
+    if (failure.empty()) return true;
+    SetError(error, std::move(failure));
+    return false;
+}
+
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
                                            std::string* error) {
     const auto fail = [&](std::string problem) -> std::optional<std::string> {
@@ -123,11 +149,24 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, st
     return bytes;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+namespace {
+
+bool WriteThroughAtomicFile(const std::filesystem::path& path, std::string_view bytes, bool flush, std::string* error) {
     AtomicFileWriter file;
-    if (file.Open(path) && file.Write(bytes.data(), bytes.size()) && file.Commit()) return true;
+    if (file.Open(path) && file.Write(bytes.data(), bytes.size()) && (flush ? file.Commit() : file.CommitUnflushed()))
+        return true;
     SetError(error, file.Error());
     return false;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+    return WriteThroughAtomicFile(path, bytes, true, error);
+}
+
+bool WriteFileAtomicallyUnflushed(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+    return WriteThroughAtomicFile(path, bytes, false, error);
 }
 
 }  // namespace eng

@@ -23,7 +23,7 @@ const eng::bind::PatchSlot kPatchDispose("AssetBundleAsyncLoader", "Dispose");
 
 }  // namespace
 
-void AssetBundleAsyncLoader::Init(std::string name, const std::vector<std::string>& dependances) {
+void AssetBundleAsyncLoader::Init(std::string name, std::vector<std::string> dependances) {
     if (kPatchInit.Run(this, name, dependances)) return;
     AssetBundleManager& manager = AssetBundleManager::Instance();
     isOver = false;
@@ -33,8 +33,9 @@ void AssetBundleAsyncLoader::Init(std::string name, const std::vector<std::strin
     assetbundleName = std::move(name);
     assetbundle = manager.GetAssetBundleCache(assetbundleName);
     if (!assetbundle) waitingList.push_back(assetbundleName);
-    for (const std::string& dependency : dependances) {
-        if (!manager.IsAssetBundleLoaded(dependency)) waitingList.push_back(dependency);
+    // The names awaited move over from the list, which is the loader's own.
+    for (std::string& dependency : dependances) {
+        if (!manager.IsAssetBundleLoaded(dependency)) waitingList.push_back(std::move(dependency));
     }
     waitingCount = static_cast<int>(waitingList.size());
 }

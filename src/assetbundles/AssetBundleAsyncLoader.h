@@ -22,7 +22,7 @@ public:
     // How many were awaited at the start.
     int waitingCount = 0;
 
-    void Init(std::string name, const std::vector<std::string>& dependances);
+    void Init(std::string name, std::vector<std::string> dependances);
 
     void Update() override;
     bool IsDone() const override { return isOver; }

@@ -253,7 +253,7 @@ BaseAssetBundleAsyncLoader* AssetBundleManager::LoadAssetBundleAsync(const std::
             IncreaseReferenceCount(dependency);
         }
     }
-    loader->Init(assetbundleName, dependencies);
+    loader->Init(assetbundleName, std::move(dependencies));
     CreateAssetBundleAsync(assetbundleName);
     IncreaseReferenceCount(assetbundleName);
     return loader;

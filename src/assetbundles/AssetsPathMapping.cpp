@@ -62,13 +62,22 @@ void AssetsPathMapping::AddLine(std::string_view line) {
     }
     const std::string_view bundle = line.substr(0, separator);
     const std::string_view asset = FieldAt(line, separator + 1);
-    if (!pathLookup.emplace(asset, ResourcesMapItem{std::string(bundle), std::string(asset)}).second) {
+    const auto [entry, added] = pathLookup.try_emplace(std::string(asset), 0);
+    if (!added) {
         Logger::LogError("AssetsMap lists an asset twice, the later line is ignored : {0}", line);
         return;
     }
-    auto entry = assetsLookup.find(bundle);
-    if (entry == assetsLookup.end()) entry = assetsLookup.emplace(bundle, std::vector<std::string>()).first;
-    entry->second.emplace_back(asset);
+    entry->second = BundleIndex(bundle);
+    bundles[entry->second].assets.emplace_back(asset);
+}
+
+std::uint32_t AssetsPathMapping::BundleIndex(std::string_view name) {
+    const auto found = bundleLookup.find(name);
+    if (found != bundleLookup.end()) return found->second;
+    const auto index = static_cast<std::uint32_t>(bundles.size());
+    bundles.push_back(Bundle{std::string(name), {}});
+    bundleLookup.emplace(name, index);
+    return index;
 }
 
 bool AssetsPathMapping::MapAssetPath(std::string_view assetPath, std::optional<std::string>& assetbundleName,
@@ -81,21 +90,21 @@ bool AssetsPathMapping::MapAssetPath(std::string_view assetPath, std::optional<s
     }
     const auto found = pathLookup.find(assetPath);
     if (found == pathLookup.end()) return false;
-    assetbundleName = found->second.assetbundleName;
-    assetName = found->second.assetName;
+    assetbundleName = bundles[found->second].name;
+    assetName = found->first;
     return true;
 }
 
 const std::vector<std::string>& AssetsPathMapping::GetAllAssetNames(std::string_view assetbundleName) const {
-    const auto found = assetsLookup.find(assetbundleName);
-    return found == assetsLookup.end() ? emptyList : found->second;
+    const auto found = bundleLookup.find(assetbundleName);
+    return found == bundleLookup.end() ? emptyList : bundles[found->second].assets;
 }
 
 std::optional<std::string> AssetsPathMapping::GetAssetBundleName(std::string_view assetName) const {
     if (auto patched = kPatchGetAssetBundleName.Run<std::optional<std::string>>(this, assetName)) return *patched;
     const auto found = pathLookup.find(assetName);
     if (found == pathLookup.end()) return std::nullopt;
-    return found->second.assetbundleName;
+    return bundles[found->second].name;
 }
 
 }  // namespace thimbra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,11 +9,6 @@
 #include "src/base/StringMap.h"
 
 namespace thimbra {
-
-struct ResourcesMapItem {
-    std::string assetbundleName;
-    std::string assetName;
-};
 
 // The asset-path map ("AssetsMap.bytes"): which bundle holds each asset that callers ask for by package path.
 // One asset a line, "<bundle name>,<package path>", further fields ignored; "\r\n" is read as "\n".
@@ -38,10 +34,19 @@ public:
     std::optional<std::string> GetAssetBundleName(std::string_view assetName) const;
 
 private:
-    void AddLine(std::string_view line);
+    struct Bundle {
+        std::string name;
+        // Package paths, in map order.
+        std::vector<std::string> assets;
+    };
 
-    StringMap<ResourcesMapItem> pathLookup;
-    StringMap<std::vector<std::string>> assetsLookup;
+    void AddLine(std::string_view line);
+    std::uint32_t BundleIndex(std::string_view name);
+
+    // Package path -> its bundle's place in `bundles`: a map of thousands of lines keeps each bundle name once.
+    StringMap<std::uint32_t> pathLookup;
+    std::vector<Bundle> bundles;
+    StringMap<std::uint32_t> bundleLookup;
     std::vector<std::string> emptyList;
 };
 

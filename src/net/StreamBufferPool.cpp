@@ -94,6 +94,8 @@ std::vector<std::uint8_t> StreamBufferPool::GetBuffer(int expectedSize) {
     if (auto patched = kPatchGetBuffer.Run<std::vector<std::uint8_t>>(expectedSize)) return *patched;
     CheckSize(expectedSize);
     std::vector<std::uint8_t> array = Buffers().Take(expectedSize);
+    // Pooled arrays keep their last bytes (the receive path overwrites them whole): cleared when handed out.
+    std::ranges::fill(array, std::uint8_t{0});
     if (array.empty()) array.resize(static_cast<std::size_t>(expectedSize));
     return array;
 }
@@ -115,13 +117,11 @@ void StreamBufferPool::GetBuffers(std::span<const int> expectedSizes, std::vecto
 void StreamBufferPool::RecycleBuffer(std::vector<std::uint8_t> array) {
     if (kPatchRecycleBuffer.Run(array)) return;
     if (array.empty()) return;
-    std::ranges::fill(array, std::uint8_t{0});
     const int size = static_cast<int>(array.size());
     Buffers().Put(size, std::move(array), kMaxPooledBuffers);
 }
 
 void StreamBufferPool::RecycleBuffers(std::vector<std::vector<std::uint8_t>>& arrays) {
-    for (std::vector<std::uint8_t>& array : arrays) std::ranges::fill(array, std::uint8_t{0});
     {
         auto& pool = Buffers();
         std::lock_guard guard(pool.lock);

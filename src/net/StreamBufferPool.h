@@ -22,11 +22,13 @@ public:
     // Clears the bytes, resets the position and pools the buffer under its size.
     static void RecycleStream(std::unique_ptr<StreamBuffer> stream);
 
+    // A zeroed array of that size.
     static std::vector<std::uint8_t> GetBuffer(int expectedSize);
-    // GetBuffer for each size, appended to `into` in order, under one lock acquisition; a size of 0 gives an
-    // empty array. For the receive thread, which cuts many packets from one read.
+    // An array of each size, appended to `into` in order, under one lock acquisition; a size of 0 gives an
+    // empty array. A pooled array comes with the bytes it was returned with: for the receive thread, which
+    // cuts many packets from one read and overwrites each array whole (a packet is never cleared twice).
     static void GetBuffers(std::span<const int> expectedSizes, std::vector<std::vector<std::uint8_t>>& into);
-    // Zeroes and pools the array (empty ones are ignored), unless the pool is full.
+    // Pools the array (empty ones are ignored), unless the pool is full; GetBuffer clears it again.
     static void RecycleBuffer(std::vector<std::uint8_t> array);
     // RecycleBuffer for each array, under one lock acquisition; empties the list.
     static void RecycleBuffers(std::vector<std::vector<std::uint8_t>>& arrays);

@@ -89,9 +89,11 @@ bool UpdateFiles::StageBundle(const std::string& name, std::string_view bytes, s
 bool UpdateFiles::InstallStaged(std::string_view manifestBytes, const std::string& resVersion,
                                 std::string& error) const {
     if (manifestBytes.empty()) error = "the server's manifest bundle was not kept";
+    // The mark is flushed only after every staged file and the folders that name them: after a power cut, a
+    // mark never stands beside a staged file that is missing, empty or short, which the next start would install.
     const bool installed =
         !manifestBytes.empty() && WriteStaged(VersionFiles::kManifestFileName, manifestBytes, error) &&
-        WriteStaged(VersionFiles::kResVersionFileName, resVersion, error) &&
+        WriteStaged(VersionFiles::kResVersionFileName, resVersion, error) && FlushStaged(error) &&
         eng::WriteFileAtomically(fs::path(root_) / kStagingCompleteName, resVersion, &error) &&
         MoveStagedIntoPlace(error);
     if (!installed) Logger::LogError("Cannot install the update of resource version {0}: {1}", resVersion, error);
@@ -135,7 +137,29 @@ bool UpdateFiles::WriteStaged(const std::string& name, std::string_view bytes, s
     // A folder that cannot be made shows in the write's own error.
     std::error_code ignored;
     fs::create_directories(path.parent_path(), ignored);
-    return eng::WriteFileAtomically(path, bytes, &error);
+    // No flush per file: until the mark, a staged file that a power cut spoilt is dropped with the rest at the
+    // next start, and FlushStaged puts all of them on disk at once before the mark is written.
+    return eng::WriteFileAtomicallyUnflushed(path, bytes, &error);
+}
+
+bool UpdateFiles::FlushStaged(std::string& error) const {
+    const fs::path staging = fs::path(root_) / kStagingFolderName;
+    std::error_code failure;
+    std::vector<fs::path> files;
+    std::set<fs::path> folders{root_, staging};
+    for (auto entry = fs::recursive_directory_iterator(staging, failure);
+         !failure && entry != fs::recursive_directory_iterator(); entry.increment(failure)) {
+        if (entry->is_directory(failure)) folders.insert(entry->path());
+        else if (entry->is_regular_file(failure)) files.push_back(entry->path());
+    }
+    if (failure) {
+        error = "cannot list " + staging.string() + ": " + failure.message();
+        return false;
+    }
+    if (!eng::FlushFiles(files, &error)) return false;
+    // The names too: every folder below the staging folder, the staging folder, and the root that holds it.
+    for (const fs::path& folder : folders) eng::SyncFolder(folder);
+    return true;
 }
 
 }  // namespace thimbra

@@ -12,7 +12,8 @@ namespace thimbra {
 // An update never changes the content in use piece by piece: its bundles are kept aside in the staging folder
 // until all of them are in, then the server's manifest and version record join them, a mark makes the set
 // complete, and only then does everything move into place (bundles, then the manifest, the version record
-// last). A start that finds the mark finishes the move; one that finds a staging folder without it drops the
+// last). The staged files are written without waiting for the disk and flushed all together once all are in:
+// the mark is written only after that, so that after a power cut too a mark means a complete set. A start that finds the mark finishes the move; one that finds a staging folder without it drops the
 // downloads, so the previous version is used whole until the next update has all of its own.
 class UpdateFiles {
 public:
@@ -47,6 +48,8 @@ private:
     // the staging folder.
     [[nodiscard]] bool MoveStagedIntoPlace(std::string& error) const;
     [[nodiscard]] bool WriteStaged(const std::string& name, std::string_view bytes, std::string& error) const;
+    // Puts every staged file, and the folders that list them, on disk.
+    [[nodiscard]] bool FlushStaged(std::string& error) const;
 
     std::string root_;
     std::string resVersionPath_;

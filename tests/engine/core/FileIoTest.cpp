@@ -101,6 +101,25 @@ TEST(AtomicFileWriterTest, TheTemporaryFilesOfKilledWritersAreRemovedAndNothingE
     EXPECT_EQ(RemoveAbandonedTemporaryFiles(folder.Path() / "missing"), 0u);
 }
 
+// Files written without a flush are whole at once; flushing them together names the first that is gone.
+TEST(FlushFilesTest, FlushesFilesWrittenWithoutAFlushAndNamesOneThatIsGone) {
+    TempDir folder;
+    std::vector<fs::path> files;
+    std::string error;
+    for (const char* name : {"a.assetbundle", "b.assetbundle"}) {
+        files.push_back(folder.Path() / name);
+        ASSERT_TRUE(WriteFileAtomicallyUnflushed(files.back(), name, &error)) << error;
+        EXPECT_EQ(TempDir::Read(files.back()), name);
+    }
+    EXPECT_THAT(FileNames(folder), ::testing::UnorderedElementsAre("a.assetbundle", "b.assetbundle"));
+    EXPECT_TRUE(FlushFiles(files, &error)) << error;
+    EXPECT_TRUE(FlushFiles({}, &error));
+
+    files.insert(files.begin() + 1, folder.Path() / "gone.assetbundle");
+    EXPECT_FALSE(FlushFiles(files, &error));
+    EXPECT_EQ(error, "cannot flush '" + files[1].string() + "' to disk: No such file or directory");
+}
+
 // Only regular files within the limit are read; every other case is an error naming the path, and none waits.
 TEST(ReadRegularFileTest, ReadsRegularFilesWithinTheLimitAndRefusesEverythingElse) {
     TempDir folder;
