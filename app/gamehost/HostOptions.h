@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+
+#include "app/gamehost/BattleOptions.h"
 
 namespace thimbra::host {
 
@@ -34,6 +37,9 @@ struct HostOptions {
     // End the run framesAfterStart frames after the game scripts started (when no frame limit is given).
     bool stopAfterGameStart = false;
     std::int64_t framesAfterStart = 120;
+    BattleOptions battle;
+    // Where the battle's per-frame hashes go (stdout, which carries nothing else in that mode).
+    std::FILE* hashOut = stdout;
 };
 
 }  // namespace thimbra::host
