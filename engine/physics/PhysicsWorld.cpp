@@ -13,9 +13,9 @@ namespace {
 
 Vector3 Absolute(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
-std::uint64_t KeyOf(const Object& object) {
-    return (std::uint64_t{object.Id().index} << 32) | object.Id().generation;
-}
+// Contacts go out in the order the colliders were made: not by their slots, which depend on what was destroyed
+// before, so that a battle's contacts come in the same order however the frames before it went.
+std::uint64_t KeyOf(const Object& object) { return object.Serial(); }
 
 // The colliders in the broadphase whose bounds overlap a box.
 class BoundsOverlaps : public btBroadphaseAabbCallback {
