@@ -116,7 +116,10 @@ float BattleDriver::NextFrameTime(float proposed) {
     } else if (options.FixedFrames()) {
         time = RoundToQuantum(settings_.fixedFrameTime);
     } else if (options.ExactFrameTimes()) {
-        time = RoundToQuantum(proposed);
+        // What rounding leaves out goes into the next frame, so that game time keeps up with real time even when
+        // frames are shorter than the step.
+        time = RoundToQuantum(proposed + roundingCarry_);
+        roundingCarry_ += proposed - time;
     }
     lastFrameTime_ = time;
     return time;

@@ -123,6 +123,7 @@ private:
     std::int64_t battleFrame_ = -1;  // the battle frame that ended last
     std::size_t stickIndex_ = 0;     // the next joystick's stick in this frame
     float lastFrameTime_ = 0;
+    float roundingCarry_ = 0;
     float battleTime_ = 0;
     float overAt_ = -1;
     float nextPictureAt_ = 0;
