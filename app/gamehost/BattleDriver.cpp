@@ -5,6 +5,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include <sys/resource.h>
+
 #include "app/gamehost/HeapCount.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileIo.h"
@@ -43,6 +45,11 @@ T Percentile(std::vector<T> values, double share) {
     const auto at = values.begin() + static_cast<std::ptrdiff_t>(std::min(index, values.size() - 1));
     std::nth_element(values.begin(), at, values.end());
     return *at;
+}
+
+std::int64_t PeakResidentKilobytes() {
+    rusage usage{};
+    return getrusage(RUSAGE_SELF, &usage) == 0 ? static_cast<std::int64_t>(usage.ru_maxrss) : 0;
 }
 
 std::string HashText(std::uint64_t hash) {
@@ -337,6 +344,8 @@ nlohmann::json BattleDriver::Report() const {
         times.push_back(figures.milliseconds);
         if (figures.battleTime > kSteadyStateAfterSeconds) steady.push_back(figures.allocations);
     }
+    double timeSum = 0;
+    for (const double milliseconds : times) timeSum += milliseconds;
     double steadyMean = 0;
     for (const std::uint64_t count : steady) steadyMean += static_cast<double>(count);
     if (!steady.empty()) steadyMean /= static_cast<double>(steady.size());
@@ -359,9 +368,11 @@ nlohmann::json BattleDriver::Report() const {
         {"frameMilliseconds",
          {{"p50", Percentile(times, 0.5)},
           {"p99", Percentile(times, 0.99)},
-          {"max", times.empty() ? 0.0 : *std::max_element(times.begin(), times.end())}}},
+          {"max", times.empty() ? 0.0 : *std::max_element(times.begin(), times.end())},
+          {"mean", times.empty() ? 0.0 : timeSum / static_cast<double>(times.size())}}},
         {"allocationsPerFrame", {{"p50", Percentile(steady, 0.5)}, {"mean", steadyMean}}},
         {"pictures", picturesTaken_},
+        {"peakResidentKilobytes", PeakResidentKilobytes()},
         {"failure", failure_},
     };
 }
