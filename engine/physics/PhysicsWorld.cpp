@@ -322,7 +322,8 @@ void PhysicsWorld::OrientContact(ContactPair& pair) const {
     const bool aIsFirst = KeyOf(*a) == pair.firstKey;
     const bool aHeard = (pair.heard & (aIsFirst ? 1 : 2)) != 0;
     const bool bHeard = (pair.heard & (aIsFirst ? 2 : 1)) != 0;
-    if (!aHeard || (bHeard && b->worldIndex_ < a->worldIndex_)) std::swap(pair.a, pair.b);
+    // Both heard: the one made first goes first (the world's list order changes as colliders leave it).
+    if (!aHeard || (bHeard && b->Serial() < a->Serial())) std::swap(pair.a, pair.b);
 }
 
 void PhysicsWorld::DeliverTriggerContacts() {
