@@ -255,7 +255,7 @@ void GameHost::InstallServices() {
     monitor.interactive = options_.interactive;
     monitor.framesAfterStart = options_.stopAfterGameStart ? options_.framesAfterStart : -1;
     monitor.retry = {options_.retryWaitSeconds, options_.retryWaitMaxSeconds, options_.retries};
-    monitor.battleUnderWay = [this] { return battle_ && battle_->BattleUnderWay(); };
+    if (!options_.framesAfterStartGiven) monitor.battleUnderWay = [this] { return battle_ && battle_->BattleUnderWay(); };
     monitor_ = &engine_->AddSystem<MainJobMonitor>(monitor);
 }
 

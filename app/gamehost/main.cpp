@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
                    "PEM file of the public key server manifests must be signed with (default: "
                    "$THIMBRA_MANIFEST_PUBLIC_KEY, $THIMBRA_MANIFEST_PUBLIC_KEY_FILE, else <app-data>/manifest_public.pem)");
     app.add_option("--frames-after-start", options.framesAfterStart,
-                   "Without --frames/--seconds: frames to step once the game scripts started")
+                   "Without --frames/--seconds: frames to step once the game scripts started (given, also while the "
+                   "game's battle runs; else a game with a battle status plays it to its end)")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
     app.add_option("--retry-wait", options.retryWaitSeconds,
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
     battle.seedGiven = app.count("--seed") > 0;
+    options.framesAfterStartGiven = app.count("--frames-after-start") > 0;
     if (!battle.recordFile.empty() && !battle.replayFile.empty()) {
         std::fprintf(stderr, "gamehost: --record and --replay cannot be combined\n");
         return 2;
