@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include <sys/wait.h>
@@ -72,8 +73,12 @@ TEST_F(BattleReplayTest, TheSameSeedPlaysTheSameHashesAndAnotherSeedOthers) {
     const HostRun first = Host(kSeededBattle, "--seed 7 --replay-hash");
     ASSERT_EQ(first.exitCode, 0) << first.err;
     // stdout carries the hashes only, one per battle frame from the frame the battle started.
-    EXPECT_TRUE(std::regex_match(first.out, std::regex("(frame [0-9]+ [0-9a-f]{16}\n){100,}"))) << first.out.substr(0, 400);
-    EXPECT_EQ(first.out.substr(0, 8), "frame 0 ");
+    std::istringstream lines(first.out);
+    int frames = 0;
+    for (std::string line; std::getline(lines, line); ++frames) {
+        ASSERT_TRUE(std::regex_match(line, std::regex("frame " + std::to_string(frames) + " [0-9a-f]{16}"))) << line;
+    }
+    EXPECT_GT(frames, 100);
     EXPECT_TRUE(first.Said("battle summary: won")) << first.err;
     const HostRun second = Host(kSeededBattle, "--seed 7 --replay-hash");
     EXPECT_EQ(second.out, first.out);

@@ -55,9 +55,13 @@ std::uint64_t BattleStateHash::Compute(const eng::Engine& engine) {
     bullets_.clear();
     engine.ForEachComponent<PawnScript>([this](PawnScript& pawn) { pawns_.push_back(&pawn); });
     engine.ForEachComponent<BulletScript>([this](BulletScript& bullet) { bullets_.push_back(&bullet); });
-    // Stable: equal ids keep their creation order.
-    std::stable_sort(pawns_.begin(), pawns_.end(), [](const PawnScript* a, const PawnScript* b) { return a->PawnID < b->PawnID; });
-    std::stable_sort(bullets_.begin(), bullets_.end(), [](const BulletScript* a, const BulletScript* b) { return a->ID() < b->ID(); });
+    // Equal ids in creation order (a sort, not a stable sort: that one takes a buffer from the heap).
+    std::sort(pawns_.begin(), pawns_.end(), [](const PawnScript* a, const PawnScript* b) {
+        return a->PawnID != b->PawnID ? a->PawnID < b->PawnID : a->Serial() < b->Serial();
+    });
+    std::sort(bullets_.begin(), bullets_.end(), [](const BulletScript* a, const BulletScript* b) {
+        return a->ID() != b->ID() ? a->ID() < b->ID() : a->Serial() < b->Serial();
+    });
 
     if (!state_) state_.reset(XXH3_createState());
     Feed feed(*state_);
