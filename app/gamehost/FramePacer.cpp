@@ -21,10 +21,10 @@ double FramePacer::FrameInterval() const {
 void FramePacer::StepFrame() {
     const auto now = Clock::now();
     const double interval = FrameInterval();
-    const float delta =
+    const float measured =
         frames_ == 0 ? static_cast<float>(interval) : std::chrono::duration<float>(now - lastFrame_).count();
     lastFrame_ = now;
-    engine_.StepFrame(delta);
+    engine_.StepFrame(frameTime_ ? frameTime_(measured) : measured);
     ++frames_;
     if (interval > 0) {
         std::this_thread::sleep_until(now + std::chrono::duration<double>(interval));

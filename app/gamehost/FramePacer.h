@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace eng {
 class Engine;
@@ -16,7 +17,13 @@ namespace thimbra::host {
 // the network would have nothing to do.
 class FramePacer {
 public:
+    // Turns the frame time the pacer measured into the one the frame is stepped with.
+    using FrameTimeSource = std::function<float(float measured)>;
+
     FramePacer(eng::Engine& engine, bool uncapped);
+
+    // Empty: frames last what was measured.
+    void SetFrameTimeSource(FrameTimeSource source) { frameTime_ = std::move(source); }
 
     // One frame, then the wait until the next one is due.
     void StepFrame();
@@ -31,6 +38,7 @@ private:
 
     eng::Engine& engine_;
     bool uncapped_;
+    FrameTimeSource frameTime_;
     std::int64_t frames_ = 0;
     Clock::time_point lastFrame_;
 };

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/gamehost/BattleDriver.h"
 #include "app/gamehost/DataFolder.h"
 #include "app/gamehost/FramePacer.h"
 #include "app/gamehost/MainJobMonitor.h"
@@ -22,6 +23,7 @@
 #include "src/platform/BuglySDK.h"
 #include "src/platform/ChannelManager.h"
 #include "src/platform/java_contract/SimulatedDevice.h"
+#include "src/scripting/LuaManager.h"
 #include "src/update/flow/AssetbundleUpdater.h"
 #include "src/update/ManifestSignature.h"
 #include "src/base/URLSetting.h"
@@ -51,17 +53,20 @@ int GameHost::Run() {
     if (!StartContentNetwork() || !ConfigureManifestKey()) return 1;
 
     eng::EngineSettings settings;
-    settings.clockMode = eng::Clock::Mode::RealTime;
+    // Fixed frames run on a manual clock: real time since start-up is then the sum of the frames too.
+    settings.clockMode = options_.battle.FixedFrames() ? eng::Clock::Mode::Manual : eng::Clock::Mode::RealTime;
     settings.dataPath = options_.appDataDir;
     settings.persistentDataPath = options_.dataDir;
     settings.settingsFile = (std::filesystem::path(options_.dataDir) / kSettingsFileName).string();
     engine_ = std::make_unique<eng::Engine>(settings);
     engine_->GetClock().SetTargetFrameRate(kTargetFrameRate);
     InstallServices();
-    if (!BootLaunchScene()) return 1;
+    if (!StartBattleDriver() || !BootLaunchScene()) return 1;
 
     const auto start = std::chrono::steady_clock::now();
-    const std::int64_t frames = FramePacer(*engine_, options_.uncapped).Run(options_.frames, options_.seconds);
+    FramePacer pacer(*engine_, options_.uncapped || options_.battle.FixedFrames());
+    pacer.SetFrameTimeSource([this](float measured) { return battle_->NextFrameTime(measured); });
+    const std::int64_t frames = pacer.Run(options_.frames, options_.seconds);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     eng::Log::Info("gamehost: stepped " + std::to_string(frames) + " frames in " + std::to_string(seconds) + " s");
     appVersion_ = ChannelManager::instance().appVersion;
@@ -69,6 +74,10 @@ int GameHost::Run() {
     tipsAnswered_ = monitor_->TipsAnswered();
     failure_ = FailureOfTheRun();
     monitor_ = nullptr;
+    LuaManager::SetBeforeGameStart(nullptr);
+    const int battleExit = battle_->Finish();
+    battleReport_ = battle_->Report();
+    battle_ = nullptr;
     deviceSummary_ = device_->Summary();
     std::printf("simulated device calls:\n%s", deviceSummary_.c_str());
     const std::string notifications = device_->NotificationSummary();
@@ -84,7 +93,26 @@ int GameHost::Run() {
         std::fprintf(stderr, "gamehost: failed: %s\n", failure_.c_str());
         return 1;
     }
-    return reportWritten ? 0 : 1;
+    return reportWritten && battleExit == 0 ? 0 : 1;
+}
+
+bool GameHost::StartBattleDriver() {
+    BattleDriver::Settings settings;
+    settings.options = options_.battle;
+    settings.out = options_.battle.replayHash ? stderr : stdout;
+    settings.hashOut = options_.hashOut;
+    settings.interactive = options_.interactive;
+    battle_ = &engine_->AddSystem<BattleDriver>(*engine_, settings);
+    std::string error;
+    if (!battle_->Prepare(error)) {
+        eng::Log::Error("gamehost: " + error);
+        return false;
+    }
+    LuaManager::SetBeforeGameStart([this](eng::bind::LuaEnv& env) {
+        const UpdateStatistics& update = AssetbundleUpdater::Statistics();
+        battle_->SeedGame(env, update.resVersionAfter.empty() ? update.installedResVersion : update.resVersionAfter);
+    });
+    return true;
 }
 
 std::string GameHost::FailureOfTheRun() const {
@@ -227,6 +255,7 @@ void GameHost::InstallServices() {
     monitor.interactive = options_.interactive;
     monitor.framesAfterStart = options_.stopAfterGameStart ? options_.framesAfterStart : -1;
     monitor.retry = {options_.retryWaitSeconds, options_.retryWaitMaxSeconds, options_.retries};
+    if (!options_.framesAfterStartGiven) monitor.battleUnderWay = [this] { return battle_ && battle_->BattleUnderWay(); };
     monitor_ = &engine_->AddSystem<MainJobMonitor>(monitor);
 }
 
@@ -259,6 +288,7 @@ bool GameHost::WriteReport(std::int64_t frames, double seconds) const {
         {"tipsAnswered", tipsAnswered_},
         {"failure", failure_},
         {"errorsLogged", loggedErrors_},
+        {"battle", battleReport_},
     };
     std::string error;
     if (!eng::WriteFileAtomically(options_.reportFile, report.dump(2) + "\n", &error)) {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/gamehost/HostOptions.h"
 #include "engine/core/Log.h"
 
@@ -23,11 +25,13 @@ class SimulatedDevice;
 
 namespace thimbra::host {
 
+class BattleDriver;
 class MainJobMonitor;
 
 // The game host: boots the launch scene in a real-time engine over the persistent data folder, with a simulated
 // device on the Java side and (unless told another address) an embedded content server, steps frames until the
-// limits, a quit request or some frames after the game started, and writes the run's report.
+// limits, a quit request, the battle's end (BattleDriver) or, when the game keeps no battle status, some frames
+// after the game started, and writes the run's report.
 class GameHost {
 public:
     explicit GameHost(HostOptions options);
@@ -51,6 +55,7 @@ private:
     bool ConfigureManifestKey();
     void InstallServices();
     bool BootLaunchScene();
+    bool StartBattleDriver();
     bool WriteReport(std::int64_t frames, double seconds) const;
     // Why the run failed (the update failed, the monitor gave up on it, the game never started although the run
     // waited for it), or empty; read once the engine stopped.
@@ -61,6 +66,8 @@ private:
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<java_contract::SimulatedDevice> device_;
     MainJobMonitor* monitor_ = nullptr;
+    BattleDriver* battle_ = nullptr;
+    nlohmann::json battleReport_;
     std::string appVersion_;
     int tipsAnswered_ = 0;
     std::int64_t coreErrorCount_ = 0;

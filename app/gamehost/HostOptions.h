@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+
+#include "app/gamehost/BattleOptions.h"
 
 namespace thimbra::host {
 
@@ -31,9 +34,14 @@ struct HostOptions {
     int retries = 5;
     // Frames follow each other as fast as they can instead of at the launch's frame rate (headless runs).
     bool uncapped = false;
-    // End the run framesAfterStart frames after the game scripts started (when no frame limit is given).
+    // End the run framesAfterStart frames after the game scripts started (when no frame limit is given), unless
+    // the game keeps a battle status: then the battle plays to its end, unless framesAfterStart was given.
     bool stopAfterGameStart = false;
     std::int64_t framesAfterStart = 120;
+    bool framesAfterStartGiven = false;
+    BattleOptions battle;
+    // Where the battle's per-frame hashes go (stdout, which carries nothing else in that mode).
+    std::FILE* hashOut = stdout;
 };
 
 }  // namespace thimbra::host

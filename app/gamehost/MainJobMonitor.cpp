@@ -40,7 +40,9 @@ void MainJobMonitor::OnFrameEnd() {
     DrawProgress();
     AnswerOpenTip();
     if (startFrame_ < 0 && AssetbundleUpdater::Statistics().gameStarted) startFrame_ = frame_;
-    if (startFrame_ >= 0 && settings_.framesAfterStart >= 0 && frame_ - startFrame_ >= settings_.framesAfterStart) {
+    const bool battle = settings_.battleUnderWay && settings_.battleUnderWay();
+    if (startFrame_ >= 0 && !battle && settings_.framesAfterStart >= 0 &&
+        frame_ - startFrame_ >= settings_.framesAfterStart) {
         eng::Engine::Get().App().Quit();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "engine/core/EngineSystem.h"
@@ -30,6 +31,8 @@ public:
         bool interactive = false;
         // Frames to step once the game has started; negative: do not end the run.
         std::int64_t framesAfterStart = -1;
+        // While this says so, the run is not ended after framesAfterStart (a battle plays to its end).
+        std::function<bool()> battleUnderWay;
         RetryPolicy retry;
         std::FILE* out = stdout;
     };

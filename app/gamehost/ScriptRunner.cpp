@@ -6,7 +6,11 @@
 #include <iostream>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
+#include "app/gamehost/BattleDriver.h"
 #include "app/gamehost/DataFolder.h"
+#include "engine/core/FileIo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/java/JavaBridge.h"
@@ -130,6 +134,28 @@ void StartLaunchServices() {
     channel.Init(installedText(BuildUtils::ChannelNameFileName));
 }
 
+BattleDriver::Settings BattleSettings(const ScriptRunOptions& options) {
+    BattleDriver::Settings settings;
+    settings.options = options.battle;
+    settings.scriptRun = true;
+    settings.fixedFrameTime = options.deltaTime;
+    settings.out = options.battle.replayHash ? stderr : stdout;
+    settings.hashOut = options.hashOut;
+    const BattleOptions& battle = options.battle;
+    settings.announce = battle.seedGiven || battle.replayHash || !battle.recordFile.empty() ||
+                        !battle.replayFile.empty() || !battle.picturesDir.empty() || !options.reportFile.empty();
+    return settings;
+}
+
+// The resource version of the installed package, which a script run plays.
+std::string InstalledResourceVersion() {
+    const std::string text =
+        GameUtility::SafeReadAllText(AssetBundleUtility::GetStreamingAssetsFilePath(BuildUtils::ResVersionFileName))
+            .value_or("");
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 eng::Routine AwaitThenMark(eng::Routine routine, bool& done) {
     co_await std::move(routine);
     done = true;
@@ -200,15 +226,22 @@ int ScriptRunner::RunInWorld(const std::filesystem::path& script, const std::str
     manager.SetScriptSource(folder);
     BattleDebugRecorder* recorder = nullptr;
     if (!StartSnapshots(options_, engine, recorder)) return 2;
+    std::string error;
+    BattleDriver& battle = engine.AddSystem<BattleDriver>(engine, BattleSettings(options_));
+    if (!battle.Prepare(error)) {
+        std::cerr << "gamehost: " << error << '\n';
+        return 2;
+    }
+    if (eng::bind::LuaEnv* env = manager.GetLuaEnv()) battle.SeedGame(*env, InstalledResourceVersion());
     manager.OnInit();
 
     std::int64_t frames = 0;
-    std::string error;
     eng::RenderSystem* render = recorder ? &eng::RenderSystem::Of(engine) : nullptr;
-    while ((scriptErrors == 0 || options_.keepGoing) && frames < options_.frames && !engine.App().QuitRequested()) {
+    while ((scriptErrors == 0 || options_.keepGoing) && frames < options_.frames && !engine.App().QuitRequested() &&
+           !battle.Finished()) {
         // The screen is drawn only in the frames that are pictured.
         if (render) render->SetScreenDrawn((frames + 1) % options_.snapshotEvery == 0);
-        StepAndAwaitTransfers(engine, options_.deltaTime);
+        StepAndAwaitTransfers(engine, battle.NextFrameTime(options_.deltaTime));
         ++frames;
         if (recorder && frames % options_.snapshotEvery == 0 &&
             (!recorder->WriteSnapshot(SnapshotPath(options_.snapshotDir, frames), error) ||
@@ -220,10 +253,18 @@ int ScriptRunner::RunInWorld(const std::filesystem::path& script, const std::str
     if (const std::string calls = device.Summary(); !calls.empty()) {
         std::cout << "gamehost: simulated device calls:\n" << calls;
     }
+    const int battleExit = battle.Finish();
+    if (!options_.reportFile.empty()) {
+        const nlohmann::json report = {{"frames", frames}, {"scriptErrors", scriptErrors}, {"battle", battle.Report()}};
+        if (!eng::WriteFileAtomically(options_.reportFile, report.dump(2) + "\n", &error)) {
+            std::cerr << "gamehost: cannot write the report: " << error << '\n';
+            return 2;
+        }
+    }
     const std::string errors = options_.keepGoing ? " with " + std::to_string(scriptErrors) + " script errors" : "";
     eng::Log::Info("gamehost: " + script.filename().string() + (scriptErrors > 0 ? " failed" : " passed") + errors +
                    " after " + std::to_string(frames) + " frames");
-    return scriptErrors > 0 ? 1 : 0;
+    return scriptErrors > 0 || battleExit != 0 ? 1 : 0;
 }
 
 }  // namespace thimbra::host

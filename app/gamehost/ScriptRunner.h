@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "app/gamehost/BattleOptions.h"
 
 namespace thimbra::host {
 
@@ -23,6 +26,11 @@ struct ScriptRunOptions {
     // Log every script error and run on to the last frame (exit 1 at the end if there was one), instead of
     // stopping at the first.
     bool keepGoing = false;
+    // Seed, scale, hashes, record and replay, pictures: as the main job plays its battle (BattleDriver).
+    BattleOptions battle;
+    std::FILE* hashOut = stdout;
+    // JSON with the battle's figures, if set.
+    std::string reportFile;
 };
 
 // Runs a script in the game's world, for script developers' own tests. Before the script, the runner sets up
@@ -41,6 +49,9 @@ struct ScriptRunOptions {
 // screen shows it (the main camera's view with the interface over it) into "frame_<number>_screen.png", and as
 // the cameras draw it after their effects (a colour grading, a transition) into "frame_<number>_camera.png"
 // when any camera draws to the screen.
+//
+// The battle: the script's GameMain.status if it keeps one, else its frames from the first on; see
+// BattleDriver. Its random sources are seeded before the script runs.
 class ScriptRunner {
 public:
     explicit ScriptRunner(ScriptRunOptions options) : options_(std::move(options)) {}

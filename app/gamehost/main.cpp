@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <filesystem>
 
 #include <unistd.h>
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
                    "PEM file of the public key server manifests must be signed with (default: "
                    "$THIMBRA_MANIFEST_PUBLIC_KEY, $THIMBRA_MANIFEST_PUBLIC_KEY_FILE, else <app-data>/manifest_public.pem)");
     app.add_option("--frames-after-start", options.framesAfterStart,
-                   "Without --frames/--seconds: frames to step once the game scripts started")
+                   "Without --frames/--seconds: frames to step once the game scripts started (given, also while the "
+                   "game's battle runs; else a game with a battle status plays it to its end)")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
     app.add_option("--retry-wait", options.retryWaitSeconds,
@@ -87,7 +89,43 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--snapshot-dir", script.snapshotDir, "Folder of the --snapshot-every pictures")
         ->capture_default_str();
+    thimbra::host::BattleOptions& battle = options.battle;
+    app.add_option("--seed", battle.seed,
+                   "Seed of every random source of the battle (default 1); given, the battle runs on fixed frames of "
+                   "1/60 s (rounded to 1/4096 s), as fast as they come")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--scale", battle.scale, "Monsters and bullets of the battle times this (the global BattleScale)")
+        ->check(CLI::Range(1, 1000))
+        ->capture_default_str();
+    app.add_flag("--replay-hash", battle.replayHash,
+                 "Print 'frame <n> <hash>' on stdout for every battle frame (a hash of every pawn and bullet), "
+                 "on fixed frames; everything else goes to stderr");
+    app.add_option("--record", battle.recordFile,
+                   "Write the battle's frame times, touches, joystick sticks and hashes into this file");
+    app.add_option("--replay", battle.replayFile,
+                   "Play a battle record again, checking every frame's hash; exits 1 at the first frame that differs");
+    app.add_option("--pictures", battle.picturesDir,
+                   "Folder for pictures of the field (from above, and the screen) during the battle");
+    app.add_option("--picture-every", battle.pictureEvery, "Seconds of battle time between --pictures")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
+    battle.seedGiven = app.count("--seed") > 0;
+    options.framesAfterStartGiven = app.count("--frames-after-start") > 0;
+    if (!battle.recordFile.empty() && !battle.replayFile.empty()) {
+        std::fprintf(stderr, "gamehost: --record and --replay cannot be combined\n");
+        return 2;
+    }
+    // The hashes alone on stdout: everything else printed goes to stderr.
+    if (battle.replayHash) {
+        const int hashFd = dup(STDOUT_FILENO);
+        std::FILE* hashOut = hashFd >= 0 ? fdopen(hashFd, "w") : nullptr;
+        if (!hashOut || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+            std::fprintf(stderr, "gamehost: cannot set stdout aside for the hashes\n");
+            return 2;
+        }
+        options.hashOut = script.hashOut = hashOut;
+    }
     if (script.snapshotEvery > 0 && script.snapshotDir.empty()) script.snapshotDir = "snapshots";
     thimbra::SetUpGameScripting();
 
@@ -96,15 +134,19 @@ int main(int argc, char** argv) {
         script.appDataDir = options.appDataDir;
         if (app.count("--data-dir") > 0) script.dataDir = options.dataDir;
         script.resetData = options.reset;
+        script.battle = battle;
+        script.reportFile = options.reportFile;
         return thimbra::host::ScriptRunner(script).Run();
     }
 
     if (options.serverRoot.empty()) options.serverRoot = DefaultServerRoot(options.appDataDir);
     options.interactive = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-    // A launch that never starts the game (a server that keeps failing) still ends.
+    // A launch that never starts the game (a server that keeps failing) still ends, and so does a battle that
+    // never does.
     if (options.frames == 0 && options.seconds == 0) {
         options.stopAfterGameStart = true;
-        options.seconds = 120;
+        options.seconds = 300;
     }
+
     return thimbra::host::GameHost(options).Run();
 }

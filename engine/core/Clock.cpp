@@ -11,6 +11,11 @@ float Clock::RealtimeSinceStartup() const {
     return std::chrono::duration<float>(std::chrono::steady_clock::now() - start_).count();
 }
 
+Clock::State Clock::GetState() const {
+    return {time_,     deltaTime_,      unscaledTime_,     unscaledDeltaTime_, manualRealtime_,
+            fixedTime_, fixedDeltaTime_, fixedAccumulator_, timeScale_,         frameCount_};
+}
+
 int Clock::BeginFrame(float unscaledDelta) {
     manualRealtime_ += std::max(0.0f, unscaledDelta);
     unscaledDeltaTime_ = std::clamp(unscaledDelta, 0.0f, kMaxDeltaTime);

@@ -16,6 +16,16 @@ public:
     static constexpr float kDefaultFixedDeltaTime = 0.02f;
     static constexpr float kMaxDeltaTime = 1.0f / 3.0f;
 
+    // Everything a frame's readings follow from, but the wall time of real-time mode.
+    struct State {
+        float time = 0, deltaTime = 0;
+        float unscaledTime = 0, unscaledDeltaTime = 0;
+        double manualRealtime = 0;
+        float fixedTime = 0, fixedDeltaTime = kDefaultFixedDeltaTime, fixedAccumulator = 0;
+        float timeScale = 1;
+        std::int64_t frameCount = 0;
+    };
+
     explicit Clock(Mode mode = Mode::Manual);
 
     Mode GetMode() const { return mode_; }
@@ -38,6 +48,11 @@ public:
     // Frames per second the real-time host aims at; 0 or less means as fast as possible.
     int TargetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+    State GetState() const;
+    // Drops the game time gathered toward the next physics step, so that the steps fall on the same frames
+    // from here on whatever the frames before were.
+    void ResetFixedPhase() { fixedAccumulator_ = 0; }
 
     // Starts a frame of the given unscaled length (capped); returns how many physics steps are due.
     int BeginFrame(float unscaledDelta);

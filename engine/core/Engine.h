@@ -123,6 +123,13 @@ public:
         });
         return found;
     }
+    // Calls visit(T&) for each findable component of type T, in creation order, without building a list.
+    template <class T, class Visit>
+    void ForEachComponent(Visit&& visit) const {
+        components_.ForEach([&visit](Component* component) {
+            if (T* typed = dynamic_cast<T*>(component); typed && Findable(*component)) visit(*typed);
+        });
+    }
     std::size_t ObjectCount() const { return objects_.size(); }
 
     // ----- destruction (deferred to the end of the frame) -----

@@ -17,6 +17,7 @@ struct ObjectTable {
     std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so that index 0 never names an object
     std::vector<std::uint32_t> freeSlots;
     std::size_t live = 0;
+    std::uint64_t made = 0;
 };
 
 ObjectTable& Table() {
@@ -38,6 +39,7 @@ Object::Object() {
     }
     table.slots[index].object = this;
     id_ = {index, table.slots[index].generation};
+    serial_ = ++table.made;
     ++table.live;
 }
 

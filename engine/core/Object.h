@@ -28,6 +28,9 @@ public:
     Object& operator=(const Object&) = delete;
 
     ObjectId Id() const { return id_; }
+    // Counts up with every object made and is never reused (unlike the slot of an id): orders objects by when
+    // they were made, whatever was destroyed before.
+    std::uint64_t Serial() const { return serial_; }
 
     // The live object behind an id, or null when it was destroyed (or never existed).
     static Object* Lookup(ObjectId id);
@@ -36,6 +39,7 @@ public:
 
 private:
     ObjectId id_;
+    std::uint64_t serial_;
 };
 
 // A handle to an engine-owned object that tests false once the object is destroyed.

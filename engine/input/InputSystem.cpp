@@ -53,6 +53,7 @@ void InputSystem::OnFrameBegin() {
     endNextFrame_.clear();
     // Swapped out, so that a tap handler may feed more input: that waits for the next frame.
     std::swap(fed_, taking_);
+    if (feedHook_) feedHook_->Taking(taking_);
     for (const FedEvent& event : taking_) Apply(event);
     taking_.clear();
     for (const Touch& touch : touches_) {

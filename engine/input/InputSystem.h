@@ -7,6 +7,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Object.h"
 #include "engine/input/Touch.h"
+#include "engine/input/TouchFeed.h"
 #include "engine/physics/PhysicsHit.h"
 
 namespace eng {
@@ -54,6 +55,9 @@ public:
     const Touch* FindTouch(int fingerId) const;
     std::span<const Tap> Taps() const { return taps_; }
 
+    // Null: none; the caller keeps it alive while installed.
+    void SetFeedHook(TouchFeedHook* hook) { feedHook_ = hook; }
+
     const TouchSettings& Settings() const { return settings_; }
     void SetSettings(const TouchSettings& settings) { settings_ = settings; }
     // Null goes back to the main camera.
@@ -69,12 +73,8 @@ public:
     void OnFrameBegin() override;
 
 private:
-    enum class Feed { Press, Move, Release, Cancel };
-    struct FedEvent {
-        Feed kind;
-        int fingerId;
-        Vector2 position;
-    };
+    using Feed = TouchFeed::Kind;
+    using FedEvent = TouchFeed;
 
     Touch* Find(int fingerId);
     void AgeTouches();
@@ -88,6 +88,7 @@ private:
     TouchSettings settings_;
     Ref<Camera> tapCamera_;
     InterfaceHitTest interfaceHitTest_;
+    TouchFeedHook* feedHook_ = nullptr;
     std::vector<FedEvent> fed_, taking_;
     std::vector<Touch> touches_;
     std::vector<Tap> taps_;

@@ -15,6 +15,8 @@ namespace {
 // Degrees per radian as the joystick computes its angle.
 constexpr float kStickDegrees = 57.29578f;
 
+JoystickStickHook* g_stickHook = nullptr;
+
 }  // namespace
 
 bool Joystick::SetTarget(Component* target) {
@@ -62,7 +64,14 @@ void Joystick::OnFrame() {
     if (JoystickTarget* still = Target()) Fall(*still, deltaTime);
 }
 
+void Joystick::SetStickHook(JoystickStickHook* hook) { g_stickHook = hook; }
+
 void Joystick::ReadStick() {
+    ReadOwnStick();
+    if (g_stickHook) g_stickHook->Applied(*this, held_, stick_);
+}
+
+void Joystick::ReadOwnStick() {
     const bool touched = ReadTouch();  // keeps following its finger even while a script plays
     if (IsScriptPlaying()) {
         const JoystickFrame& frame = script_[scriptFrame_++];

@@ -9,7 +9,16 @@
 
 namespace eng {
 
+class Joystick;
 class JoystickTarget;
+
+// Sees the stick every joystick applies in its frame step, once it is read and before it steers: a recorder
+// keeps it, a replay puts a recorded one in its place (held, stick). Joysticks call it in frame-step order.
+class JoystickStickHook {
+public:
+    virtual ~JoystickStickHook() = default;
+    virtual void Applied(const Joystick& joystick, bool& held, Vector2& stick) = 0;
+};
 
 // One frame of a scripted joystick: where the stick points and how far (0..1; 0 or a zero direction is
 // let go).
@@ -66,6 +75,9 @@ public:
     // Starts a jump unless one runs; false then, or without a target.
     bool Jump();
 
+    // The process's hook (null: none); the caller keeps it alive while installed.
+    static void SetStickHook(JoystickStickHook* hook);
+
     // ----- this frame's state -----
     bool IsHeld() const { return held_; }
     Vector2 Stick() const { return stick_; }
@@ -79,6 +91,8 @@ public:
 private:
     JoystickTarget* Target() const;
     void ReadStick();
+    // From the script, SetStick or the touch, before the hook.
+    void ReadOwnStick();
     bool ReadTouch();
     void Steer(JoystickTarget& target, float deltaTime);
     void Fall(JoystickTarget& target, float deltaTime);

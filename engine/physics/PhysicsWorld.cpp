@@ -13,9 +13,9 @@ namespace {
 
 Vector3 Absolute(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
-std::uint64_t KeyOf(const Object& object) {
-    return (std::uint64_t{object.Id().index} << 32) | object.Id().generation;
-}
+// Contacts go out in the order the colliders were made: not by their slots, which depend on what was destroyed
+// before, so that a battle's contacts come in the same order however the frames before it went.
+std::uint64_t KeyOf(const Object& object) { return object.Serial(); }
 
 // The colliders in the broadphase whose bounds overlap a box.
 class BoundsOverlaps : public btBroadphaseAabbCallback {
@@ -322,7 +322,8 @@ void PhysicsWorld::OrientContact(ContactPair& pair) const {
     const bool aIsFirst = KeyOf(*a) == pair.firstKey;
     const bool aHeard = (pair.heard & (aIsFirst ? 1 : 2)) != 0;
     const bool bHeard = (pair.heard & (aIsFirst ? 2 : 1)) != 0;
-    if (!aHeard || (bHeard && b->worldIndex_ < a->worldIndex_)) std::swap(pair.a, pair.b);
+    // Both heard: the one made first goes first (the world's list order changes as colliders leave it).
+    if (!aHeard || (bHeard && b->Serial() < a->Serial())) std::swap(pair.a, pair.b);
 }
 
 void PhysicsWorld::DeliverTriggerContacts() {

@@ -5,6 +5,7 @@
 #include "engine/assert/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/script/PatchSlot.h"
+#include "engine/script/ScriptRandom.h"
 
 namespace eng::bind {
 
@@ -60,6 +61,7 @@ LuaEnv::LuaEnv(lua_State* state)
     EnvSlot(state_) = this;
     luaL_openlibs(state_);
     RestrictChunkLoading();
+    InstallScriptRandom(state_);
     bindings_ = std::make_unique<BindingRegistry>(state_);
     InstallPatchTable(state_);
 }

@@ -32,6 +32,11 @@ const eng::bind::PatchSlot kPatchCustomLoader("LuaManager", "CustomLoader");
 #define THIMBRA_SCRIPT_KEY_BUILD_SETTING ""
 #endif
 
+LuaManager::GameStartHook& BeforeGameStart() {
+    static LuaManager::GameStartHook hook;
+    return hook;
+}
+
 LuaManager::Packaging& DefaultPackaging() {
     static LuaManager::Packaging packaging;
     return packaging;
@@ -121,9 +126,12 @@ void LuaManager::StopHotfix() {
     SafeDoString("HotfixMain.Stop()");
 }
 
+void LuaManager::SetBeforeGameStart(GameStartHook hook) { BeforeGameStart() = std::move(hook); }
+
 void LuaManager::StartGame() {
     if (kPatchStartGame.Run(this)) return;
     if (!luaEnv) return;
+    if (BeforeGameStart()) BeforeGameStart()(*luaEnv);
     LoadScript(gameMainScriptName);
     SafeDoString("GameMain.Start()");
     hasGameStart_ = true;

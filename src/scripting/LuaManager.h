@@ -47,6 +47,11 @@ public:
     // tests use a folder).
     void SetScriptSource(std::shared_ptr<ScriptSource> source) { source_ = std::move(source); }
 
+    // Runs in StartGame before the game main module loads, with the environment it will run in: where a host
+    // seeds the game's randomness and sets the globals the game reads at its start. Empty: nothing.
+    using GameStartHook = std::function<void(eng::bind::LuaEnv&)>;
+    static void SetBeforeGameStart(GameStartHook hook);
+
     const std::string& AssetbundleName() const { return assetbundleName_; }
     bool HasGameStart() const { return hasGameStart_; }
 

@@ -16,15 +16,21 @@ namespace thimbra {
 
 namespace {
 
+std::mt19937& Generator() {
+    static std::mt19937 generator{UIFlyScript::kDefaultSeed};
+    return generator;
+}
+
 // Between -range and range, both included.
 float Spread(float range) {
-    static std::mt19937 generator{std::random_device{}()};
     // The distribution's upper end is open; widening it by one step makes the range itself reachable.
     std::uniform_real_distribution<float> distribution(-range, std::nextafter(range, std::numeric_limits<float>::max()));
-    return std::min(distribution(generator), range);
+    return std::min(distribution(Generator()), range);
 }
 
 }  // namespace
+
+void UIFlyScript::Seed(std::uint32_t seed) { Generator().seed(seed); }
 
 eng::Vector2 UIFlyScript::PointIn(eng::RectTransform& root, const eng::RectTransform& element) {
     const eng::Camera* camera = UITool::camera();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -21,6 +23,11 @@ public:
     static constexpr float kBurstDuration = 0.3f;
     static constexpr float kAfterBurstDuration = 0.8f;
     static constexpr float kBurstRange = 200;
+    // The bursts' random points come from one generator for the process, seeded with this until a battle
+    // seeds it. Main thread only.
+    static constexpr std::uint32_t kDefaultSeed = 20240603u;
+
+    static void Seed(std::uint32_t seed);
 
     void Run(eng::RectTransform* root, eng::RectTransform* from, eng::RectTransform* to, bool spread);
 

@@ -18,6 +18,7 @@
 #include "fuzz/AnimatorControllerFuzzBody.h"
 #include "fuzz/AssetFuzzBodies.h"
 #include "fuzz/AssetsPathMapFuzzBody.h"
+#include "fuzz/BattleRecordFuzzBody.h"
 #include "fuzz/MaterialFuzzBody.h"
 #include "fuzz/PlatformFuzzBodies.h"
 #include "fuzz/ScriptLoaderFuzzBody.h"
@@ -39,6 +40,7 @@ void PrintTo(const FuzzTarget& target, std::ostream* out) { *out << target.name;
 const FuzzTarget kTargets[] = {
     {"fuzz_animator_controller", eng::fuzz::RunAnimatorController},
     {"fuzz_assets_path_map", thimbra::fuzz::RunAssetsPathMap},
+    {"fuzz_battle_record", thimbra::fuzz::RunBattleRecord},
     {"fuzz_bundle_reader", eng::fuzz::RunBundleReader},
     {"fuzz_channel_name", thimbra::fuzz::RunChannelName},
     {"fuzz_java_messages", thimbra::fuzz::RunJavaMessages},

@@ -9,11 +9,13 @@ namespace thimbra {
 namespace {
 
 std::mt19937& Generator() {
-    static std::mt19937 generator{std::random_device{}()};
+    static std::mt19937 generator{BulletRandom::kDefaultSeed};
     return generator;
 }
 
 }  // namespace
+
+void BulletRandom::Seed(std::uint32_t seed) { Generator().seed(seed); }
 
 float BulletRandom::Range(float min, float max) {
     if (min > max) std::swap(min, max);

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/TrailRenderer.h"
 #include "src/battle/BattleData.h"
+#include "src/battle/bullets/BulletHitCounts.h"
 #include "src/battle/Layer.h"
 #include "src/battle/RaycastTool.h"
 #include "src/battle/bullets/BulletBezierFly.h"
@@ -205,6 +206,7 @@ void BulletScript::InvokeHit(PawnScript* pawn, const eng::Vector3& position, con
     info.Normal = hitNormal;
     info.PierceCount = pierceCount;
     info.BounceCount = bounceCount;
+    BulletHitCounts::Count(param_.FlyType);
     onHit.Invoke(info);
 }
 

@@ -84,6 +84,40 @@ TEST_F(TriggerContactTest, ContactsOfCollidersAtRestGoOnWhileOthersMoveInAndOut)
     EXPECT_EQ(step(), (Notices{"mine stay resting", "mine stay zone", "zone stay mine", "zone stay resting"}));
 }
 
+// Object slots are reused last-freed first, and the world's list of colliders fills a leaver's place with its
+// last one: neither follows the order the colliders were made once something was destroyed. Notices come in
+// that order all the same, as they would had nothing been destroyed, so that a battle's contacts do not depend
+// on what came before it.
+TEST_F(TriggerContactTest, NoticesComeInTheOrderTheCollidersWereMadeWhateverSlotsTheyTook) {
+    std::vector<eng::SceneObject*> gone;
+    for (int i = 0; i < 20; ++i) gone.push_back(&Spawn("gone"));
+    for (eng::SceneObject* object : gone) eng::Destroy(*object);
+    auto& leaving = AddSphere("leaving", {50, 0, 0}, 1);
+    StepFrames(1, kStep);
+    // The freed slots are taken from the highest down.
+    auto& first = AddSphere("first", {-20, 0, 0}, 1);
+    first.SetTrigger(true);
+    first.Owner().AddComponent<ContactRecorder>(log_);
+    auto& second = AddSphere("second", {-40, 0, 0}, 1);
+    second.SetTrigger(true);
+    second.Owner().AddComponent<ContactRecorder>(log_);
+    auto& third = AddSphere("third", {-60, 0, 0}, 1);
+    third.SetTrigger(true);
+    third.Owner().AddComponent<ContactRecorder>(log_);
+    ASSERT_GT(first.Id().index, second.Id().index) << "the slots follow the creation order: the test shows nothing";
+    ASSERT_GT(second.Id().index, third.Id().index);
+    // The world's last collider takes the place of one that leaves: "third" now comes before "first" there.
+    eng::Destroy(leaving.Owner());
+    StepFrames(1, kStep);
+    first.GetTransform().SetPosition({0, 0, 0});
+    second.GetTransform().SetPosition({0, 0, 0.5f});
+    third.GetTransform().SetPosition({0, 0, -0.5f});
+    StepFrames(1, kStep);
+    const std::vector<std::string> expected{"first enter second", "second enter first", "first enter third",
+                                            "third enter first",  "second enter third", "third enter second"};
+    EXPECT_EQ(log_, expected);
+}
+
 TEST_F(TriggerContactTest, TwoStaticCollidersAndTwoSolidsReportNothing) {
     auto& trap = AddBox("trap", {}, {2, 2, 2});
     trap.SetTrigger(true);
