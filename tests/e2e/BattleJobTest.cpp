@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -57,12 +58,15 @@ std::set<std::string> ShotKinds(const std::string& line) {
     return kinds;
 }
 
-// The game time runs with the frames in real time, so the run is capped in seconds; the battle is over well
-// before (it ends by itself within its 90 s limit, about 40 s as the demo plays it).
+// Seeded, the battle runs on fixed frames as fast as they come; it ends by itself within its 90 s limit of battle
+// time (about 36 s as the demo plays it), and the host sums it up and pictures it.
 TEST(BattleJobTest, TheMainJobPlaysBothRoomsToAnEndOfItsOwn) {
     thimbra::test::TempDir data;
-    const HostRun run = RunHost(data, "--seconds 60");
+    thimbra::test::TempDir pictures;
+    const HostRun run = RunHost(data, "--uncapped --seed 3 --pictures " + pictures.Path().string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.Printed("battle summary: ")) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(pictures.Path() / "battle_000000.png")) << run.output;
     EXPECT_TRUE(run.Printed("GameMain.Start 1.0.1")) << run.output;
     EXPECT_FALSE(run.Printed("error:")) << run.output;
     EXPECT_TRUE(run.Printed("battle: started")) << run.output;
