@@ -183,12 +183,16 @@ TEST_F(ObjectDeathTest, UsingADestroyedObjectThroughARefEndsTheProcessSayingSo) 
     EXPECT_DEATH(std::string name = (*object).Name(), "Ref: the object was destroyed");
 }
 
+// The second destruction is the fault under test: the undefined-behaviour checker's own test of the call (no live
+// object there) is left out so that the object's own check is what ends the process.
+__attribute__((no_sanitize("vptr"))) void DestroyAgain(eng::Object* object) { object->Object::~Object(); }
+
 TEST_F(ObjectDeathTest, AnObjectDestroyedTwiceEndsTheProcessBeforeItFreesItsSlotAgain) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     alignas(eng::Object) unsigned char storage[sizeof(eng::Object)];
     auto* object = new (storage) eng::Object();
     object->~Object();
-    EXPECT_DEATH(object->Object::~Object(), "an Object was destroyed twice");
+    EXPECT_DEATH(DestroyAgain(object), "an Object was destroyed twice");
 }
 
 }  // namespace
