@@ -31,6 +31,7 @@ void AssetBundleAsyncLoader::Init(std::string name, std::vector<std::string> dep
     sceneLoadStarted_ = false;
     waitingList.clear();
     waitingFlags_.clear();
+    flagsOwner_ = manager.Id();
     assetbundleName = std::move(name);
     assetbundle = manager.GetAssetBundleCache(assetbundleName);
     if (!assetbundle) Await(manager, assetbundleName);
@@ -45,8 +46,9 @@ void AssetBundleAsyncLoader::Update() {
     if (kPatchUpdate.Run(this)) return;
     if (isOver) return;
     AssetBundleManager& manager = AssetBundleManager::Instance();
+    const bool flagsValid = waitingFlags_.size() == waitingList.size() && flagsOwner_ == manager.Id();
     for (std::size_t i = waitingList.size(); i-- > 0;) {
-        const bool* flag = waitingFlags_.size() == waitingList.size() ? waitingFlags_[i] : nullptr;
+        const bool* flag = flagsValid ? waitingFlags_[i] : nullptr;
         if (!manager.IsAssetBundleLoadedAt(waitingList[i], flag)) continue;
         if (waitingList[i] == assetbundleName) assetbundle = manager.GetAssetBundleCache(assetbundleName);
         RemoveWaiting(i);

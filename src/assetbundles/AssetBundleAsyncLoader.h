@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "src/assetbundles/BaseAssetBundleAsyncLoader.h"
 
 namespace thimbra {
@@ -49,8 +50,10 @@ private:
     bool failed_ = false;
     bool sceneLoadStarted_ = false;
     // The manager's loaded flag of each name on the waiting list (null where it gave none), in step with the
-    // list, so that the loaders waiting through many frames do not look their names up in each of them.
+    // list, so that the loaders waiting through many frames do not look their names up in each of them; valid
+    // only while the manager that gave them is the one in charge.
     std::vector<const bool*> waitingFlags_;
+    eng::ObjectId flagsOwner_;
 };
 
 }  // namespace thimbra

@@ -304,7 +304,15 @@ TEST_F(SubsystemBindingsTest, WaitingBundleLoadersFollowTheCacheAndAPatchedLoade
               (std::vector<std::string>{"other.assetbundle", "x.assetbundle"}));
     EXPECT_EQ(loader->waitingList, (std::vector<std::string>{"x.assetbundle"}));
     ASSERT_EQ(Run("Patch.RemoveAll()"), "");
-    manager.AddAssetBundleCache("x.assetbundle", nullptr);
+    // A manager made after the one the loader started with is asked itself.
+    const eng::ObjectId first = manager.Id();
+    manager.DestroySelf();
+    StepFrames(1);
+    AssetBundleManager& next = AssetBundleManager::Instance();
+    ASSERT_NE(next.Id(), first);
+    loader->Update();
+    EXPECT_EQ(loader->waitingList, (std::vector<std::string>{"x.assetbundle"}));
+    next.AddAssetBundleCache("x.assetbundle", nullptr);
     loader->Update();
     EXPECT_TRUE(loader->waitingList.empty());
     EXPECT_TRUE(loader->IsDone());
