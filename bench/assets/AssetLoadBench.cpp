@@ -1,7 +1,8 @@
 // Loading assets spread over bundles with dependencies through AssetBundleManager, against reading and
 // LZ4-decompressing the same bundle files directly. The ratio counter is the manager's time over the direct time,
 // both measured in the same run. The arguments are the number of bundles and the assets in each (1x: 100 bundles
-// of 10 assets; 10x: 1,000 bundles).
+// of 10 assets; 10x: 1,000 bundles). setup_x, loading_x and teardown_x split the manager's time into its phases
+// (engine and Initialize; the loads; ending the engine), each over the direct time.
 
 #include <benchmark/benchmark.h>
 
@@ -94,32 +95,54 @@ eng::Routine Await(eng::Routine routine, bool& finished) {
     finished = true;
 }
 
-// One cold start: a fresh engine, Initialize, every asset by package path, until all are loaded.
-bool LoadThroughManager(const Content& content) {
-    eng::EngineSettings settings;
-    settings.dataPath = content.DataPath();
-    settings.persistentDataPath = content.PersistentPath();
-    eng::Engine engine(settings);
-    thimbra::AssetBundleManager& manager = thimbra::AssetBundleManager::Instance();
-    bool initialized = false;
-    eng::SceneObject::Create("host").AddComponent<RoutineHost>().StartRoutine(Await(manager.Initialize(), initialized));
-    while (!initialized) engine.StepFrame(1.0f / 60);
+// Where a cold start spends its time: making the engine and reading the manifest and the map, loading every
+// asset, and ending the engine with everything it holds.
+struct ManagerPhases {
+    double setup = 0;
+    double loading = 0;
+    double teardown = 0;
+};
 
-    std::vector<thimbra::BaseAssetAsyncLoader*> loaders;
-    const Size size = content.GetSize();
-    for (int b = 0; b < size.bundles; ++b) {
-        for (int a = 0; a < size.assetsPerBundle; ++a) loaders.push_back(manager.LoadAssetAsync(AssetPath(b, a)));
-    }
-    bool allLoaded = false;
-    while (!allLoaded) {
-        engine.StepFrame(1.0f / 60);
-        allLoaded = !manager.IsProcessRunning() && manager.QueuedRequests().empty();
-    }
+double SecondsSince(Clock::time_point& mark) {
+    const Clock::time_point now = Clock::now();
+    const double seconds = std::chrono::duration<double>(now - mark).count();
+    mark = now;
+    return seconds;
+}
+
+// One cold start: a fresh engine, Initialize, every asset by package path, until all are loaded.
+bool LoadThroughManager(const Content& content, ManagerPhases& phases) {
+    Clock::time_point mark = Clock::now();
     bool everyAsset = true;
-    for (thimbra::BaseAssetAsyncLoader* loader : loaders) {
-        everyAsset = everyAsset && loader->IsDone() && loader->asset;
-        loader->Dispose();
+    {
+        eng::EngineSettings settings;
+        settings.dataPath = content.DataPath();
+        settings.persistentDataPath = content.PersistentPath();
+        eng::Engine engine(settings);
+        thimbra::AssetBundleManager& manager = thimbra::AssetBundleManager::Instance();
+        bool initialized = false;
+        eng::SceneObject::Create("host").AddComponent<RoutineHost>().StartRoutine(
+            Await(manager.Initialize(), initialized));
+        while (!initialized) engine.StepFrame(1.0f / 60);
+        phases.setup += SecondsSince(mark);
+
+        std::vector<thimbra::BaseAssetAsyncLoader*> loaders;
+        const Size size = content.GetSize();
+        for (int b = 0; b < size.bundles; ++b) {
+            for (int a = 0; a < size.assetsPerBundle; ++a) loaders.push_back(manager.LoadAssetAsync(AssetPath(b, a)));
+        }
+        bool allLoaded = false;
+        while (!allLoaded) {
+            engine.StepFrame(1.0f / 60);
+            allLoaded = !manager.IsProcessRunning() && manager.QueuedRequests().empty();
+        }
+        for (thimbra::BaseAssetAsyncLoader* loader : loaders) {
+            everyAsset = everyAsset && loader->IsDone() && loader->asset;
+            loader->Dispose();
+        }
+        phases.loading += SecondsSince(mark);
     }
+    phases.teardown += SecondsSince(mark);
     return everyAsset;
 }
 
@@ -153,10 +176,11 @@ void BM_LoadThroughManagerVsDirect(benchmark::State& state) {
         return;
     }
     double managerSeconds = 0, directSeconds = 0;
+    ManagerPhases phases;
     bool ok = true;
     const std::uint64_t allocationsBefore = thimbra::bench::AllocationCount();
     for (auto _ : state) {
-        managerSeconds += SecondsOf([&] { return LoadThroughManager(content); }, ok);
+        managerSeconds += SecondsOf([&] { return LoadThroughManager(content, phases); }, ok);
         directSeconds += SecondsOf([&] { return ReadDirectly(content); }, ok);
         thimbra::Logger::ResetState();
     }
@@ -164,6 +188,10 @@ void BM_LoadThroughManagerVsDirect(benchmark::State& state) {
     const double iterations = static_cast<double>(state.iterations());
     state.counters["manager_ms"] = managerSeconds * 1000 / iterations;
     state.counters["direct_ms"] = directSeconds * 1000 / iterations;
+    // The manager's time in its three phases, as parts of the direct time.
+    state.counters["setup_x"] = directSeconds > 0 ? phases.setup / directSeconds : 0;
+    state.counters["loading_x"] = directSeconds > 0 ? phases.loading / directSeconds : 0;
+    state.counters["teardown_x"] = directSeconds > 0 ? phases.teardown / directSeconds : 0;
     state.counters["ratio"] = directSeconds > 0 ? managerSeconds / directSeconds : 0;
     state.counters["allocs_per_run"] =
         static_cast<double>(thimbra::bench::AllocationCount() - allocationsBefore) / iterations;

@@ -24,6 +24,13 @@ std::unique_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string_view bytes,
     return std::unique_ptr<AssetBundle>(new AssetBundle(std::move(name), std::move(*data)));
 }
 
+std::unique_ptr<AssetBundle> AssetBundle::LoadFromSharedBytes(std::shared_ptr<const std::string> bytes,
+                                                              std::string name, std::string* error) {
+    std::optional<BundleData> data = BundleReader::ParseShared(std::move(bytes), error, name);
+    if (!data) return nullptr;
+    return std::unique_ptr<AssetBundle>(new AssetBundle(std::move(name), std::move(*data)));
+}
+
 AssetBundle::AssetBundle(std::string name, BundleData data)
     : name_(std::move(name)), data_(std::move(data)), made_(data_->Entries().size()) {}
 
@@ -55,9 +62,13 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view name, std::string
         SetError(error, "bundle " + Quoted(name_) + " holds no asset " + Quoted(name));
         return nullptr;
     }
-    if (std::shared_ptr<Asset> existing = made_[entry->index].lock()) return existing;
-    std::shared_ptr<Asset> asset = Decode(*entry, error);
-    made_[entry->index] = asset;
+    return LoadEntry(*entry, error);
+}
+
+std::shared_ptr<Asset> AssetBundle::LoadEntry(const BundleEntry& entry, std::string* error) {
+    if (std::shared_ptr<Asset> existing = made_[entry.index].lock()) return existing;
+    std::shared_ptr<Asset> asset = Decode(entry, error);
+    made_[entry.index] = asset;
     return asset;
 }
 

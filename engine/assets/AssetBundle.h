@@ -23,6 +23,9 @@ public:
                                                      std::string* error);
     // The same for a bundle file held in memory (a download).
     static std::unique_ptr<AssetBundle> LoadFromMemory(std::string_view bytes, std::string name, std::string* error);
+    // The same, keeping a share of a file that its reader holds on to instead of a copy.
+    static std::unique_ptr<AssetBundle> LoadFromSharedBytes(std::shared_ptr<const std::string> bytes, std::string name,
+                                                            std::string* error);
 
     ~AssetBundle();
     AssetBundle(const AssetBundle&) = delete;
@@ -42,6 +45,8 @@ public:
     // The asset of that name (ignoring ASCII case); null when there is none or it cannot be decoded (with an
     // error naming the bundle and the asset). Null for every name once the bundle is unloaded.
     std::shared_ptr<Asset> LoadAsset(std::string_view name, std::string* error = nullptr);
+    // The asset of an entry of Data() (found there once by a caller that also needs to know it exists).
+    std::shared_ptr<Asset> LoadEntry(const BundleEntry& entry, std::string* error = nullptr);
     // As LoadAsset(name), but only an entry with this type tag answers.
     std::shared_ptr<Asset> LoadAsset(std::string_view name, std::string_view type, std::string* error = nullptr);
     // As LoadAsset(name), but null unless the asset is a T.

@@ -12,7 +12,7 @@
 
 namespace eng {
 
-BundleData::BundleData(std::string name, std::string bytes, std::vector<BundleEntry> entries,
+BundleData::BundleData(std::string name, std::shared_ptr<const std::string> bytes, std::vector<BundleEntry> entries,
                        NameIndex indexByFoldedName)
     : name_(std::move(name)),
       bytes_(std::move(bytes)),
@@ -47,7 +47,7 @@ std::optional<std::string> BundleData::Read(const BundleEntry& entry, std::strin
     if (entry.uncompressedSize == 0) return bytes;
     // The reader checked offset and sizes against the file and the size cap, so these casts and reads stay in range.
     const int produced =
-        LZ4_decompress_safe(bytes_.data() + entry.offset, bytes.data(), static_cast<int>(entry.compressedSize),
+        LZ4_decompress_safe(bytes_->data() + entry.offset, bytes.data(), static_cast<int>(entry.compressedSize),
                             static_cast<int>(entry.uncompressedSize));
     if (produced == static_cast<int>(entry.uncompressedSize)) return bytes;
     const std::string where =

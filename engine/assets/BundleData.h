@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,10 +43,12 @@ private:
     friend class BundleReader;
     using NameIndex = std::map<std::string, std::size_t, std::less<>>;
 
-    BundleData(std::string name, std::string bytes, std::vector<BundleEntry> entries, NameIndex indexByFoldedName);
+    BundleData(std::string name, std::shared_ptr<const std::string> bytes, std::vector<BundleEntry> entries,
+               NameIndex indexByFoldedName);
 
     std::string name_;
-    std::string bytes_;
+    // Shared with whoever read the file, so that a loaded file is not copied to be kept.
+    std::shared_ptr<const std::string> bytes_;
     std::vector<BundleEntry> entries_;
     NameIndex indexByFoldedName_;
 };

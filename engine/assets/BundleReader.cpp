@@ -9,6 +9,7 @@
 #include <lz4.h>
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -84,35 +85,41 @@ std::string ReadTocFields(ByteCursor& toc, BundleEntry& entry) {
     return {};
 }
 
+// The texts that name sizes and ranges are made only for a failing entry: every entry of every bundle is checked.
 std::string CheckSizes(const BundleEntry& entry) {
-    const std::string sizes = " (compressed " + std::to_string(entry.compressedSize) + ", uncompressed " +
-                              std::to_string(entry.uncompressedSize) + ")";
+    const auto sizes = [&] {
+        return " (compressed " + std::to_string(entry.compressedSize) + ", uncompressed " +
+               std::to_string(entry.uncompressedSize) + ")";
+    };
     if (entry.uncompressedSize > format::kMaxEntryUncompressedSize) {
         return "uncompressed size " + std::to_string(entry.uncompressedSize) + " exceeds the limit of " +
                std::to_string(format::kMaxEntryUncompressedSize);
     }
     if ((entry.compressedSize == 0) != (entry.uncompressedSize == 0)) {
-        return "sizes are inconsistent: only an empty entry has no data" + sizes;
+        return "sizes are inconsistent: only an empty entry has no data" + sizes();
     }
     if (entry.compressedSize >
         static_cast<std::uint32_t>(LZ4_compressBound(static_cast<int>(entry.uncompressedSize)))) {
-        return "compressed size is larger than LZ4 can produce for its uncompressed size" + sizes;
+        return "compressed size is larger than LZ4 can produce for its uncompressed size" + sizes();
     }
     if (entry.uncompressedSize / format::kMaxLz4Ratio > entry.compressedSize) {
-        return "uncompressed size is more than LZ4 can expand its compressed size to" + sizes;
+        return "uncompressed size is more than LZ4 can expand its compressed size to" + sizes();
     }
     return {};
 }
 
 std::string CheckDataRange(const BundleEntry& entry, std::size_t dataStart, std::size_t fileSize) {
     if (entry.compressedSize == 0) return {};
-    const std::string range = " (offset " + std::to_string(entry.offset) + ", size " +
-                              std::to_string(entry.compressedSize) + ", file " + std::to_string(fileSize) + ")";
+    const auto range = [&] {
+        return " (offset " + std::to_string(entry.offset) + ", size " + std::to_string(entry.compressedSize) +
+               ", file " + std::to_string(fileSize) + ")";
+    };
     if (entry.offset < dataStart) {
-        return "data starts inside the header or table of contents, which end at " + std::to_string(dataStart) + range;
+        return "data starts inside the header or table of contents, which end at " + std::to_string(dataStart) +
+               range();
     }
     if (entry.offset > fileSize || entry.compressedSize > fileSize - entry.offset) {
-        return "data extends past end of file" + range;
+        return "data extends past end of file" + range();
     }
     return {};
 }
@@ -160,7 +167,12 @@ std::string IndexNames(const std::vector<BundleEntry>& entries, NameIndex& index
 }  // namespace
 
 std::optional<BundleData> BundleReader::Parse(std::string_view bytes, std::string* error, std::string_view bundleName) {
-    return ParseOwned(std::string(bytes), std::string(bundleName), error);
+    return ParseOwned(std::make_shared<const std::string>(bytes), std::string(bundleName), error);
+}
+
+std::optional<BundleData> BundleReader::ParseShared(std::shared_ptr<const std::string> bytes, std::string* error,
+                                                    std::string_view bundleName) {
+    return ParseOwned(std::move(bytes), std::string(bundleName), error);
 }
 
 std::optional<BundleData> BundleReader::LoadFromFile(const std::filesystem::path& path, std::string* error) {
@@ -170,15 +182,16 @@ std::optional<BundleData> BundleReader::LoadFromFile(const std::filesystem::path
         SetError(error, "bundle " + Quoted(path.string()) + ": " + readError);
         return std::nullopt;
     }
-    return ParseOwned(std::move(*bytes), path.string(), error);
+    return ParseOwned(std::make_shared<const std::string>(std::move(*bytes)), path.string(), error);
 }
 
-std::optional<BundleData> BundleReader::ParseOwned(std::string bytes, std::string bundleName, std::string* error) {
+std::optional<BundleData> BundleReader::ParseOwned(std::shared_ptr<const std::string> bytes, std::string bundleName,
+                                                   std::string* error) {
     BundleHeader header;
     std::vector<BundleEntry> entries;
     NameIndex indexByFoldedName;
-    std::string problem = ReadHeader(bytes, header);
-    if (problem.empty()) problem = ReadToc(bytes, header, entries);
+    std::string problem = ReadHeader(*bytes, header);
+    if (problem.empty()) problem = ReadToc(*bytes, header, entries);
     if (problem.empty()) problem = IndexNames(entries, indexByFoldedName);
     if (!problem.empty()) {
         SetError(error, "bundle " + Quoted(bundleName) + ": " + problem);

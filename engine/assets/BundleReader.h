@@ -5,6 +5,7 @@
 #include "engine/assets/BundleData.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,12 +18,15 @@ public:
     // "bundle 'x': entry 3 'a/b.png' data extends past end of file (offset 120, size 4000, file 2000)".
     [[nodiscard]] static std::optional<BundleData> Parse(std::string_view bytes, std::string* error,
                                                          std::string_view bundleName = "(memory)");
+    // As Parse, but keeps a share of `bytes` instead of a copy: for a file its reader holds on to as well.
+    [[nodiscard]] static std::optional<BundleData> ParseShared(std::shared_ptr<const std::string> bytes,
+                                                               std::string* error, std::string_view bundleName);
     // Reads the whole file and parses it; error texts name the file by its path.
     [[nodiscard]] static std::optional<BundleData> LoadFromFile(const std::filesystem::path& path, std::string* error);
 
 private:
-    [[nodiscard]] static std::optional<BundleData> ParseOwned(std::string bytes, std::string bundleName,
-                                                              std::string* error);
+    [[nodiscard]] static std::optional<BundleData> ParseOwned(std::shared_ptr<const std::string> bytes,
+                                                              std::string bundleName, std::string* error);
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include "engine/assets/BundleData.h"
 #include "engine/assets/BundleFormat.h"
 #include "engine/assets/BundleWriter.h"
+#include "engine/assets/CatalogueJson.h"
 #include "engine/core/ErrorText.h"
 
 #include <nlohmann/json.hpp>
@@ -51,42 +52,47 @@ std::string CatalogueBundleProblem(const CatalogueBundle& bundle) {
 }
 
 // Each Read* below returns an empty text on success, else what is wrong with the field.
-std::string ReadString(const Json& object, const char* key, std::string& out) {
-    const auto found = object.find(key);
-    if (found == object.end()) return "\"" + std::string(key) + "\" is missing";
-    if (!found->is_string()) return "\"" + std::string(key) + "\" must be a string";
-    out = found->get<std::string>();
+// The fields' texts move over: the collected fields are read once.
+std::string ReadString(CatalogueJsonField& field, const char* key, std::string& out) {
+    if (field.kind == CatalogueJsonField::Kind::kMissing) return "\"" + std::string(key) + "\" is missing";
+    if (field.kind != CatalogueJsonField::Kind::kString) return "\"" + std::string(key) + "\" must be a string";
+    out = std::move(field.text);
     return {};
 }
 
-std::string ReadStringList(const Json& object, const char* key, std::vector<std::string>& out) {
-    const auto found = object.find(key);
-    if (found == object.end()) return "\"" + std::string(key) + "\" is missing";
-    if (!found->is_array()) return "\"" + std::string(key) + "\" must be an array of bundle names";
-    for (std::size_t i = 0; i < found->size(); ++i) {
-        const Json& item = (*found)[i];
-        if (!item.is_string()) return "\"" + std::string(key) + "\" item " + std::to_string(i) + " must be a string";
-        out.push_back(item.get<std::string>());
+std::string ReadStringList(CatalogueJsonField& field, const char* key, std::vector<std::string>& out) {
+    if (field.kind == CatalogueJsonField::Kind::kMissing) return "\"" + std::string(key) + "\" is missing";
+    if (field.kind != CatalogueJsonField::Kind::kArray) {
+        return "\"" + std::string(key) + "\" must be an array of bundle names";
     }
+    if (field.firstNonString) {
+        return "\"" + std::string(key) + "\" item " + std::to_string(*field.firstNonString) + " must be a string";
+    }
+    out = std::move(field.items);
     return {};
 }
 
-std::string ReadHash(const Json& object, ContentHash& hash) {
+std::string ReadHash(CatalogueJsonField& field, ContentHash& hash) {
     std::string hex;
-    if (std::string problem = ReadString(object, "hash", hex); !problem.empty()) return problem;
+    if (std::string problem = ReadString(field, "hash", hex); !problem.empty()) return problem;
     const std::optional<ContentHash> parsed = ContentHash::FromHex(hex);
     if (!parsed) return "\"hash\" must be 32 hex digits (got " + Quoted(hex) + ")";
     hash = *parsed;
     return {};
 }
 
-std::string ReadBundle(const Json& item, CatalogueBundle& bundle, std::vector<std::string>& allDependencies) {
-    if (!item.is_object()) return "must be an object";
-    std::string problem = ReadString(item, "name", bundle.name);
-    if (problem.empty()) problem = ReadHash(item, bundle.hash);
-    if (problem.empty() && item.contains("variant")) problem = ReadString(item, "variant", bundle.variant);
-    if (problem.empty()) problem = ReadStringList(item, "directDependencies", bundle.directDependencies);
-    if (problem.empty()) problem = ReadStringList(item, "allDependencies", allDependencies);
+std::string ReadBundle(CatalogueJsonBundle& item, CatalogueBundle& bundle,
+                       std::vector<std::string>& allDependencies) {
+    if (!item.isObject) return "must be an object";
+    std::string problem = ReadString(item.name, "name", bundle.name);
+    if (problem.empty()) problem = ReadHash(item.hash, bundle.hash);
+    if (problem.empty() && item.variant.kind != CatalogueJsonField::Kind::kMissing) {
+        problem = ReadString(item.variant, "variant", bundle.variant);
+    }
+    if (problem.empty()) {
+        problem = ReadStringList(item.directDependencies, "directDependencies", bundle.directDependencies);
+    }
+    if (problem.empty()) problem = ReadStringList(item.allDependencies, "allDependencies", allDependencies);
     return problem;
 }
 
@@ -110,7 +116,7 @@ std::string CompareDependencyLists(std::vector<std::string> stored, std::vector<
 }
 
 // Adds every bundle of the "bundles" array to `catalogue` and keeps each one's stored list of all dependencies.
-std::string ReadBundles(const Json& bundles, ManifestCatalogue& catalogue,
+std::string ReadBundles(std::vector<CatalogueJsonBundle>& bundles, ManifestCatalogue& catalogue,
                         std::vector<std::vector<std::string>>& storedAll) {
     for (std::size_t i = 0; i < bundles.size(); ++i) {
         CatalogueBundle bundle;
@@ -345,23 +351,18 @@ std::optional<ManifestCatalogue> ManifestCatalogue::Parse(std::string_view jsonT
         SetError(error, std::string(kManifestAssetName) + ": " + problem);
         return std::nullopt;
     };
-    Json root;
-    try {
-        root = Json::parse(jsonText);
-    } catch (const Json::exception& parseError) {  // also out_of_range, for a number such as 1e999
-        return fail(std::string("not valid JSON: ") + parseError.what());
-    }
-    if (!root.is_object()) return fail("the top level must be an object");
-    const auto version = root.find("formatVersion");
-    if (version == root.end() || !version->is_number_integer() || *version != kCatalogueFormatVersion) {
+    std::string syntaxError;
+    std::optional<CatalogueJson> root = CatalogueJson::Read(jsonText, syntaxError);
+    if (!root) return fail("not valid JSON: " + syntaxError);
+    if (!root->topIsObject) return fail("the top level must be an object");
+    if (root->formatVersion.kind != CatalogueJsonField::Kind::kInteger ||
+        root->formatVersion.integer != kCatalogueFormatVersion) {
         return fail("\"formatVersion\" must be " + std::to_string(kCatalogueFormatVersion));
     }
-    const auto bundles = root.find("bundles");
-    if (bundles == root.end() || !bundles->is_array()) return fail("\"bundles\" must be an array");
-
+    if (root->bundlesKind != CatalogueJsonField::Kind::kArray) return fail("\"bundles\" must be an array");
     ManifestCatalogue catalogue;
     std::vector<std::vector<std::string>> storedAll;
-    if (std::string problem = ReadBundles(*bundles, catalogue, storedAll); !problem.empty()) return fail(problem);
+    if (std::string problem = ReadBundles(root->bundles, catalogue, storedAll); !problem.empty()) return fail(problem);
     if (std::string problem = catalogue.CheckStoredDependencies(std::move(storedAll)); !problem.empty()) {
         return fail(problem);
     }

@@ -30,12 +30,14 @@ void AssetBundleAsyncLoader::Init(std::string name, std::vector<std::string> dep
     failed_ = false;
     sceneLoadStarted_ = false;
     waitingList.clear();
+    waitingFlags_.clear();
+    flagsOwner_ = manager.Id();
     assetbundleName = std::move(name);
     assetbundle = manager.GetAssetBundleCache(assetbundleName);
-    if (!assetbundle) waitingList.push_back(assetbundleName);
+    if (!assetbundle) Await(manager, assetbundleName);
     // The names awaited move over from the list, which is the loader's own.
     for (std::string& dependency : dependances) {
-        if (!manager.IsAssetBundleLoaded(dependency)) waitingList.push_back(std::move(dependency));
+        if (!manager.IsAssetBundleLoaded(dependency)) Await(manager, std::move(dependency));
     }
     waitingCount = static_cast<int>(waitingList.size());
 }
@@ -44,10 +46,12 @@ void AssetBundleAsyncLoader::Update() {
     if (kPatchUpdate.Run(this)) return;
     if (isOver) return;
     AssetBundleManager& manager = AssetBundleManager::Instance();
+    const bool flagsValid = waitingFlags_.size() == waitingList.size() && flagsOwner_ == manager.Id();
     for (std::size_t i = waitingList.size(); i-- > 0;) {
-        if (!manager.IsAssetBundleLoaded(waitingList[i])) continue;
+        const bool* flag = flagsValid ? waitingFlags_[i] : nullptr;
+        if (!manager.IsAssetBundleLoadedAt(waitingList[i], flag)) continue;
         if (waitingList[i] == assetbundleName) assetbundle = manager.GetAssetBundleCache(assetbundleName);
-        waitingList.erase(waitingList.begin() + static_cast<std::ptrdiff_t>(i));
+        RemoveWaiting(i);
     }
     if (!waitingList.empty()) return;
     if (failed_) {
@@ -59,6 +63,18 @@ void AssetBundleAsyncLoader::Update() {
     if (StepSceneLoad()) return;
     isOver = true;
     manager.AddAssetbundleAssetsCache(assetbundleName, "");
+}
+
+void AssetBundleAsyncLoader::Await(AssetBundleManager& manager, std::string name) {
+    waitingFlags_.push_back(manager.LoadedFlag(name));
+    waitingList.push_back(std::move(name));
+}
+
+void AssetBundleAsyncLoader::RemoveWaiting(std::size_t place) {
+    if (waitingFlags_.size() == waitingList.size()) {
+        waitingFlags_.erase(waitingFlags_.begin() + static_cast<std::ptrdiff_t>(place));
+    }
+    waitingList.erase(waitingList.begin() + static_cast<std::ptrdiff_t>(place));
 }
 
 bool AssetBundleAsyncLoader::StepSceneLoad() {
@@ -81,7 +97,7 @@ void AssetBundleAsyncLoader::OnBundleRequestFailed(std::string_view name) {
     if (kPatchOnBundleRequestFailed.Run(this, name)) return;
     const auto found = std::find(waitingList.begin(), waitingList.end(), name);
     if (found == waitingList.end()) return;
-    waitingList.erase(found);
+    RemoveWaiting(static_cast<std::size_t>(found - waitingList.begin()));
     failed_ = true;
 }
 
@@ -103,6 +119,7 @@ float AssetBundleAsyncLoader::Progress() const {
 void AssetBundleAsyncLoader::Dispose() {
     if (kPatchDispose.Run(this)) return;
     waitingList.clear();
+    waitingFlags_.clear();
     waitingCount = 0;
     isOver = false;
     failed_ = false;

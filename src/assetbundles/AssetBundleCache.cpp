@@ -14,6 +14,10 @@ void EraseByName(Map& map, std::string_view name) {
     if (auto found = map.find(name); found != map.end()) map.erase(found);
 }
 
+void SetFlag(StringMap<bool>& flags, std::string_view name, bool value) {
+    if (auto found = flags.find(name); found != flags.end()) found->second = value;
+}
+
 template <class Map>
 typename Map::mapped_type FindOrNull(const Map& map, std::string_view name) {
     const auto found = map.find(name);
@@ -34,10 +38,17 @@ std::shared_ptr<eng::AssetBundle> AssetBundleCache::GetBundle(std::string_view a
 
 void AssetBundleCache::AddBundle(const std::string& assetbundleName, std::shared_ptr<eng::AssetBundle> assetbundle) {
     assetbundlesCaching[assetbundleName] = std::move(assetbundle);
+    SetFlag(loadedFlags_, assetbundleName, true);
 }
 
 void AssetBundleCache::RemoveBundle(std::string_view assetbundleName) {
     EraseByName(assetbundlesCaching, assetbundleName);
+    SetFlag(loadedFlags_, assetbundleName, false);
+}
+
+const bool& AssetBundleCache::LoadedFlag(std::string_view assetbundleName) {
+    if (auto found = loadedFlags_.find(assetbundleName); found != loadedFlags_.end()) return found->second;
+    return loadedFlags_.emplace(assetbundleName, IsBundleLoaded(assetbundleName)).first->second;
 }
 
 std::vector<std::string> AssetBundleCache::LoadedBundleNames() const {
@@ -53,6 +64,7 @@ void AssetBundleCache::ReleaseBundles() {
         if (bundle) bundle->Unload(false);
     }
     assetbundlesCaching.clear();
+    for (auto& [name, loaded] : loadedFlags_) loaded = false;
     assetbundleRefCount.clear();
     assetbundleResident.clear();
 }

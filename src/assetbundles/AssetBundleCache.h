@@ -29,6 +29,9 @@ public:
     void RemoveBundle(std::string_view assetbundleName);
     // A copy in name order, so a caller may unload bundles while it walks the names.
     std::vector<std::string> LoadedBundleNames() const;
+    // Whether the bundle is loaded, kept up to date at an address that stays valid as long as the cache: a
+    // loader waiting for a bundle reads it each frame instead of looking the name up again.
+    const bool& LoadedFlag(std::string_view assetbundleName);
     // Unloads every cached bundle, keeping the assets made from it alive, and forgets the bundles with their
     // reference counts and resident marks. The asset cache is left alone.
     void ReleaseBundles();
@@ -57,6 +60,8 @@ private:
     StringMap<std::shared_ptr<eng::AssetBundle>> assetbundlesCaching;
     StringMap<int> assetbundleRefCount;
     StringMap<std::shared_ptr<eng::Asset>> assetsCaching;
+    // Only for the names someone waits or waited for; never erased, so the flags stay where they are.
+    StringMap<bool> loadedFlags_;
 };
 
 }  // namespace thimbra

@@ -133,6 +133,16 @@ bool AssetBundleManager::IsAssetBundleLoaded(std::string_view assetbundleName) c
     return cache_.IsBundleLoaded(assetbundleName);
 }
 
+const bool* AssetBundleManager::LoadedFlag(std::string_view assetbundleName) {
+    if (kPatchIsAssetBundleLoaded.IsInstalled()) return nullptr;
+    return &cache_.LoadedFlag(assetbundleName);
+}
+
+bool AssetBundleManager::IsAssetBundleLoadedAt(std::string_view assetbundleName, const bool* loadedFlag) const {
+    if (loadedFlag && !kPatchIsAssetBundleLoaded.IsInstalled()) return *loadedFlag;
+    return IsAssetBundleLoaded(assetbundleName);
+}
+
 std::shared_ptr<eng::AssetBundle> AssetBundleManager::GetAssetBundleCache(std::string_view assetbundleName) const {
     return cache_.GetBundle(assetbundleName);
 }
@@ -183,9 +193,9 @@ void AssetBundleManager::AddAssetbundleAssetsCache(std::string_view assetbundleN
         if (IsAssetLoaded(assetPath) || (!postfix.empty() && !assetPath.ends_with(postfix))) continue;
         const std::string projectPath = AssetBundleUtility::PackagePathToAssetsPath(assetPath);
         std::shared_ptr<eng::Asset> asset;
-        if (bundle->Contains(projectPath)) {
+        if (const eng::BundleEntry* entry = bundle->Data() ? bundle->Data()->Find(projectPath) : nullptr) {
             std::string error;
-            asset = bundle->LoadAsset(projectPath, &error);
+            asset = bundle->LoadEntry(*entry, &error);
             if (!asset) Logger::LogError("Load asset failed : {0}", error);
         }
         AddAssetCache(assetPath, std::move(asset));

@@ -65,6 +65,11 @@ public:
 
     // ----- caches -----
     bool IsAssetBundleLoaded(std::string_view assetbundleName) const;
+    // What IsAssetBundleLoaded answers for the name, kept up to date at a fixed address for as long as the
+    // manager lives; null while a script has patched IsAssetBundleLoaded, which must then be asked each time.
+    const bool* LoadedFlag(std::string_view assetbundleName);
+    // IsAssetBundleLoaded(assetbundleName), read from the name's flag while no script has patched it.
+    bool IsAssetBundleLoadedAt(std::string_view assetbundleName, const bool* loadedFlag) const;
     std::shared_ptr<eng::AssetBundle> GetAssetBundleCache(std::string_view assetbundleName) const;
     void AddAssetBundleCache(const std::string& assetbundleName, std::shared_ptr<eng::AssetBundle> assetbundle);
     void RemoveAssetBundleCache(std::string_view assetbundleName);

@@ -142,8 +142,10 @@ bool ResourceWebRequester::ReadLocalFile() {
     const std::optional<std::filesystem::path> path = LocalFileOf(url);
     if (!path) return false;
     // Within the web client's body limit, so that only the web client ever refuses a file for its size.
-    localBytes_ = eng::ReadRegularFile(*path, eng::WebRequestOptions::kDefaultMaxBodyBytes, nullptr);
-    if (!localBytes_) return false;
+    std::optional<std::string> bytes =
+        eng::ReadRegularFile(*path, eng::WebRequestOptions::kDefaultMaxBodyBytes, nullptr);
+    if (!bytes) return false;
+    localBytes_ = std::make_shared<const std::string>(std::move(*bytes));
     localReadFrame_ = CurrentFrame();
     return true;
 }
@@ -169,7 +171,8 @@ std::string_view ResourceWebRequester::Body() const {
 }
 
 void ResourceWebRequester::DecodeBundle() {
-    bundle_ = eng::AssetBundle::LoadFromMemory(Body(), assetbundleName, &decodeError_);
+    bundle_ = localBytes_ ? eng::AssetBundle::LoadFromSharedBytes(localBytes_, assetbundleName, &decodeError_)
+                          : eng::AssetBundle::LoadFromMemory(Body(), assetbundleName, &decodeError_);
     if (!bundle_ && decodeError_.empty()) decodeError_ = "bundle " + assetbundleName + " cannot be read";
 }
 

@@ -47,7 +47,7 @@ public:
     // The response body; nullopt without a request.
     std::optional<std::string_view> text() const;
     std::optional<std::string_view> bytes() const;
-    bool isAssetbundleVaild() const { return request_ != nullptr || localBytes_.has_value(); }
+    bool isAssetbundleVaild() const { return request_ != nullptr || localBytes_ != nullptr; }
     // The decoded bundle of a finished bundle request; null otherwise (also when the file was damaged).
     std::shared_ptr<eng::AssetBundle> assetbundle() const { return bundle_; }
     // Empty without a request or error; else the request's error (an error status gives its status line) or
@@ -65,8 +65,8 @@ private:
     bool pooled_ = false;
     bool isOver = false;
     std::shared_ptr<eng::WebRequest> request_;
-    // A local file read by Start, and the frame it was read in.
-    std::optional<std::string> localBytes_;
+    // A local file read by Start, and the frame it was read in; shared with the bundle decoded from it.
+    std::shared_ptr<const std::string> localBytes_;
     std::int64_t localReadFrame_ = 0;
     std::shared_ptr<eng::AssetBundle> bundle_;
     std::string decodeError_;

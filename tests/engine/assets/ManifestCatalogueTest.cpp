@@ -188,6 +188,16 @@ TEST(ManifestCatalogue, ParseRefusesDamagedCatalogues) {
         {CatalogueWith(Bundle(R"("a")", hash, "[]", R"(["b"])")),
          "bundle 'a': \"allDependencies\" holds 'b', which its direct dependencies do not lead to"},
         {CatalogueWith(Bundle(R"("a")", hash, R"(["b"])", R"(["b", "b"])")), "\"allDependencies\" lists 'b' twice"},
+        // Values of other kinds where a name or a list is expected, and a key given twice (the last counts).
+        {R"({"formatVersion": 1.0, "bundles": []})", "\"formatVersion\" must be 1"},
+        {R"({"formatVersion": 18446744073709551615, "bundles": []})", "\"formatVersion\" must be 1"},
+        {R"({"formatVersion": [1], "bundles": []})", "\"formatVersion\" must be 1"},
+        {R"({"formatVersion": 1, "bundles": [], "bundles": null})", "\"bundles\" must be an array"},
+        {R"({"formatVersion": 1, "bundles": [[{"name": "a"}]]})", "bundle 0: must be an object"},
+        {CatalogueWith(Bundle(R"({"name": "a"})", hash, "[]", "[]")), "bundle 0: \"name\" must be a string"},
+        {CatalogueWith(Bundle(R"("a")", hash, R"(["b", ["c"]])", "[]")),
+         "\"directDependencies\" item 1 must be a string"},
+        {CatalogueWith(Bundle(R"("a")", hash, "[]", "[]") + R"(, "name": "../a")"), "bundle name '../a' contains '..'"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -198,6 +208,21 @@ TEST(ManifestCatalogue, ParseRefusesDamagedCatalogues) {
     std::string error;
     EXPECT_TRUE(ManifestCatalogue::Parse(CatalogueWith(Bundle(R"("a")", hash, R"(["b"])", R"(["b"])")), &error))
         << error;
+}
+
+// Fields in any order, values of keys the catalogue does not read (nested ones too) passed over, and a key given
+// twice read by its last value.
+TEST(ManifestCatalogue, ParseTakesFieldsInAnyOrderAndPassesOverOthers) {
+    const std::string json = R"({"bundles": [{"allDependencies": ["b"], "extra": {"name": "x", "list": [1, [2]]},
+        "directDependencies": ["b"], "hash": ")" + kHashA + R"(", "name": "x", "name": "a"},
+        {"name": "b", "hash": ")" + kHashA + R"(", "variant": "hd", "directDependencies": [], "allDependencies": []}],
+        "comment": ["formatVersion", {"bundles": 2}], "formatVersion": 1})";
+    std::string error;
+    const std::optional<ManifestCatalogue> parsed = ManifestCatalogue::Parse(json, &error);
+    ASSERT_TRUE(parsed) << error;
+    EXPECT_EQ(parsed->GetAllAssetBundles(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(parsed->GetAllDependencies("a"), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(parsed->GetVariant("b"), "hd");
 }
 
 // A chain where every stored list is empty: the reader stops computing once it has more names than the input

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "src/assetbundles/AssetBundleAsyncLoader.h"
 #include "src/assetbundles/AssetBundleManager.h"
 #include "src/assetbundles/AssetsPathMapping.h"
 #include "src/base/ColorUtil.h"
@@ -278,6 +279,44 @@ TEST_F(SubsystemBindingsTest, ManagerOperationsSeeThePatchesOfTheOperationsTheyB
 
     ASSERT_EQ(Run("Patch.RemoveAll()"), "");
     EXPECT_EQ(manager.GetReferenceCount("x.assetbundle"), 2) << "the count stored by the patched count-down";
+    EXPECT_EQ(reported_, "");
+}
+
+// A waiting bundle loader sees what the cache holds at each step (a bundle that came and went is still
+// awaited), and asks a patched loaded test for every name it still waits for, from the step after the patch.
+TEST_F(SubsystemBindingsTest, WaitingBundleLoadersFollowTheCacheAndAPatchedLoadedTest) {
+    AssetBundleManager& manager = AssetBundleManager::Instance();
+    AssetBundleAsyncLoader* loader = AssetBundleAsyncLoader::Get();
+    loader->Init("x.assetbundle", {"dep.assetbundle", "other.assetbundle"});
+    manager.AddAssetBundleCache("dep.assetbundle", nullptr);
+    manager.AddAssetBundleCache("other.assetbundle", nullptr);
+    manager.RemoveAssetBundleCache("other.assetbundle");
+    loader->Update();
+    EXPECT_EQ(loader->waitingList, (std::vector<std::string>{"x.assetbundle", "other.assetbundle"}));
+
+    ASSERT_EQ(Run("asked = {}\n"
+                  "Patch.Install('AssetBundleManager', 'IsAssetBundleLoaded', function(self, name)\n"
+                  "  asked[#asked + 1] = name; return name == 'other.assetbundle'\n"
+                  "end)"),
+              "");
+    loader->Update();
+    EXPECT_EQ(Global<std::vector<std::string>>("asked"),
+              (std::vector<std::string>{"other.assetbundle", "x.assetbundle"}));
+    EXPECT_EQ(loader->waitingList, (std::vector<std::string>{"x.assetbundle"}));
+    ASSERT_EQ(Run("Patch.RemoveAll()"), "");
+    // A manager made after the one the loader started with is asked itself.
+    const eng::ObjectId first = manager.Id();
+    manager.DestroySelf();
+    StepFrames(1);
+    AssetBundleManager& next = AssetBundleManager::Instance();
+    ASSERT_NE(next.Id(), first);
+    loader->Update();
+    EXPECT_EQ(loader->waitingList, (std::vector<std::string>{"x.assetbundle"}));
+    next.AddAssetBundleCache("x.assetbundle", nullptr);
+    loader->Update();
+    EXPECT_TRUE(loader->waitingList.empty());
+    EXPECT_TRUE(loader->IsDone());
+    loader->Dispose();
     EXPECT_EQ(reported_, "");
 }
 
