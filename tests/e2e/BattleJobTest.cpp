@@ -2,21 +2,18 @@
 // runs the game's Lua battle; the Lua prints one "battle: ..." line per notable event.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
+#include "tests/support/CommandRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-struct HostRun {
-    int exitCode = -1;
-    std::string output;
+struct HostRun : thimbra::test::CommandRun {
 
     bool Printed(const std::string& text) const { return output.find(text) != std::string::npos; }
     int Count(const std::string& text) const {
@@ -38,13 +35,7 @@ HostRun RunHost(const thimbra::test::TempDir& data, const std::string& arguments
     const std::string command = std::string(THIMBRA_GAMEHOST) + " --data-dir " + data.Path().string() + " --reset " +
                                 arguments + " </dev/null 2>&1";
     HostRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    std::size_t read;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, read);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    static_cast<thimbra::test::CommandRun&>(run) = thimbra::test::RunCommand(command);
     return run;
 }
 

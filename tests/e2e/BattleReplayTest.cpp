@@ -2,14 +2,13 @@
 // ones, a record plays back to the same hashes, and a damaged record is refused or found out at its frame.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
 
-#include <sys/wait.h>
 
+#include "tests/support/CommandRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -34,14 +33,10 @@ protected:
         const std::string command = std::string(THIMBRA_GAMEHOST) + " --script " + script.string() + " --frames 3000 " +
                                     "--data-dir " + (folder.Path() / "data").string() + " " + arguments +
                                     " </dev/null 2>" + errFile.string();
+        const thimbra::test::CommandRun finished = thimbra::test::RunCommand(command);
         HostRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        char buffer[4096];
-        std::size_t read;
-        while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, read);
-        const int status = pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.exitCode = finished.exitCode;
+        run.out = finished.output;
         run.err = thimbra::test::TempDir::Read(errFile.string());
         return run;
     }

@@ -2,36 +2,24 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
 
-#include <sys/wait.h>
 
 #include "engine/assets/TextureAsset.h"
+#include "tests/support/CommandRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode;
-    std::string output;
-};
+using RunResult = thimbra::test::CommandRun;
 
 // Runs in `workingFolder` when one is given.
 RunResult RunGameHost(const std::string& arguments, const std::string& workingFolder = "") {
     const std::string start = workingFolder.empty() ? "" : "cd '" + workingFolder + "' && ";
     const std::string command = start + THIMBRA_GAMEHOST + " " + arguments + " 2>&1";
-    RunResult result{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    std::size_t read;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, read);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return thimbra::test::RunCommand(command);
 }
 
 TEST(GameHostTest, StepsTheRequestedFramesAndWritesItsReport) {

@@ -5,7 +5,6 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,10 +15,10 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/core/AtomicFileWriter.h"
+#include "tests/support/CommandRun.h"
 #include "tests/support/TempDir.h"
 #include "tools/contentserver/ContentServer.h"
 
@@ -30,9 +29,7 @@ namespace fs = std::filesystem;
 const fs::path kHostFolder = fs::path(THIMBRA_GAMEHOST).parent_path();
 const fs::path kDemoServer = kHostFolder / "demo-server";
 
-struct HostRun {
-    int exitCode = -1;
-    std::string output;
+struct HostRun : thimbra::test::CommandRun {
     nlohmann::json report;
 
     int Downloaded() const { return report.value("bundlesDownloaded", -1); }
@@ -74,13 +71,7 @@ protected:
                                     " --report " + reportFile + " --frames-after-start 5 " + retryWait + arguments +
                                     " </dev/null 2>&1";
         HostRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        char buffer[4096];
-        std::size_t read;
-        while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, read);
-        const int status = pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        static_cast<thimbra::test::CommandRun&>(run) = thimbra::test::RunCommand(command);
         if (fs::exists(reportFile)) run.report = nlohmann::json::parse(thimbra::test::TempDir::Read(reportFile), nullptr, false);
         return run;
     }
