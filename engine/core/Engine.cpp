@@ -338,16 +338,16 @@ void Engine::ProcessDestruction() {
     });
     // Destroy steps may destroy more objects: keep going until nothing is left.
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
-        std::vector<Ref<SceneObject>> objects = std::move(destroyObjects_);
-        std::vector<Ref<Component>> components = std::move(destroyComponents_);
-        destroyObjects_.clear();
-        destroyComponents_.clear();
-        for (const Ref<SceneObject>& ref : objects) {
+        destroyingObjects_.swap(destroyObjects_);
+        destroyingComponents_.swap(destroyComponents_);
+        for (const Ref<SceneObject>& ref : destroyingObjects_) {
             if (SceneObject* object = ref.Get(); object && !object->destroying_) DestroyNow(*object);
         }
-        for (const Ref<Component>& ref : components) {
+        for (const Ref<Component>& ref : destroyingComponents_) {
             if (Component* component = ref.Get(); component && !component->destroying_) DestroyComponentNow(*component);
         }
+        destroyingObjects_.clear();
+        destroyingComponents_.clear();
     }
     for (ComponentList* list : {&components_, &frameSteps_, &lateSteps_, &physicsSteps_}) list->CloseHolesIfMany();
     std::erase_if(scenes_, [this](const std::unique_ptr<Scene>& scene) {
