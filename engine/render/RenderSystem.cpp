@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/StableInsert.h"
+#include "engine/core/StableSort.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PixelOps.h"
 #include "engine/render/PostEffect.h"
@@ -58,8 +58,7 @@ void RenderSystem::OnRender() {
     engine_.ForEachComponent<Camera>([this](Camera& camera) {
         if (camera.IsActiveAndEnabled() && TargetOf(camera)) cameras_.push_back(&camera);
     });
-    StableInsertSorted(cameras_.begin(), cameras_.begin(), cameras_.end(),
-                       [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    StableSort(cameras_, sortScratch_, [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
     screenCameras_ = 0;
     for (Camera* camera : cameras_) {
         if (!camera->TargetTexture()) ++screenCameras_;
