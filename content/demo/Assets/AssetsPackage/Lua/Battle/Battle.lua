@@ -188,8 +188,14 @@ end
 
 -- ----- the master, the pet, the camera -----
 
+-- The vectors that the positions read every frame are written into (GetPosition and the like), so that the
+-- reads make no garbage; each holds its value until its next read. cameraAt is the camera root's new position
+-- (the setter copies it).
+local masterAt, monsterAt, cameraRootAt, cameraTarget, cameraAt = Vector3(), Vector3(), Vector3(), Vector3(), Vector3()
+
 local function updateWalk()
-    local position = world.master.transform.position
+    local position = masterAt
+    world.master.transform:GetPosition(position)
     local target = run.waypoints[run.waypoint]
     local dx, dz = target.x - position.x, target.z - position.z
     if dx * dx + dz * dz < 0.25 then
@@ -213,7 +219,8 @@ local function nearestMonster(from)
     local best, bestDistance = nil, Rules.Master.FireRange
     for _, monster in ipairs(world.monsters) do
         if monster.alive and monster.active then
-            local d = Vector3.Distance(from, monster.transform.position)
+            monster.transform:GetPosition(monsterAt)
+            local d = Vector3.Distance(from, monsterAt)
             if d < bestDistance then best, bestDistance = monster, d end
         end
     end
@@ -223,7 +230,8 @@ end
 local function masterShoots()
     if world.clock < run.nextShotAt then return end
     local master = world.master
-    local target = nearestMonster(master.transform.position)
+    master.transform:GetPosition(masterAt)
+    local target = nearestMonster(masterAt)
     if not target then return end
     run.nextShotAt = world.clock + Rules.Master.FireInterval
     local flyType = Rules.MasterWeapons[(run.shots % #Rules.MasterWeapons) + 1]
@@ -233,12 +241,11 @@ local function masterShoots()
     end
 end
 
-local cameraAt = Vector3()     -- followCamera's new position of the camera root (the setter copies it)
-
 local function followCamera()
-    local target = world.master.script:GetCameraTargetPosition()
+    local target, p = cameraTarget, cameraRootAt
+    world.master.script:GetCameraTargetPosition(target)
     local root = run.cameraRoot
-    local p = root.position
+    root:GetPosition(p)
     cameraAt.x, cameraAt.z = p.x + (target.x - p.x) * CameraFollow, p.z + (target.z - p.z) * CameraFollow
     root.position = cameraAt
 end

@@ -6,6 +6,7 @@ local Drops = {}
 Drops.Prefab = "battle/prefabs/drop_coin.prefab"
 local ThrowDelay = 0.2
 local FlyOffset = Vector3(0, 1, 0)   -- where on the master a coin flies to (MoveStraightTo copies it)
+local masterAt = Vector3()           -- Update's read of the master's position
 local coins = {}              -- { object, script, state = "thrown" | "landed" | "flying" | "taken", at = where it landed }
 local world
 
@@ -36,12 +37,15 @@ end
 -- Sends the landed coins near the master to him and forgets taken ones, in place (in order, walked like ipairs
 -- walks it). The master's position is read once, when a coin has landed.
 function Drops.Update(masterTransform)
-    local masterPosition
+    local masterPosition = nil
     local kept, index = 0, 1
     while coins[index] do
         local coin = coins[index]
         if coin.state == "landed" then
-            masterPosition = masterPosition or masterTransform.position
+            if not masterPosition then
+                masterTransform:GetPosition(masterAt)
+                masterPosition = masterAt
+            end
             if Vector3.Distance(masterPosition, coin.at) < Rules.Master.PickUpDistance then
                 coin.state = "flying"
                 coin.script:MoveStraightTo(world.master.object, FlyOffset)
