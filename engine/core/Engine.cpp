@@ -379,8 +379,13 @@ void Engine::Unlist(const Component& component) {
 }
 
 void Engine::DestroyNow(SceneObject& object) {
-    // Mark the whole subtree first, so that destroy steps see every object of it as going.
+    // Mark the whole subtree first, so that destroy steps see every object of it as going. The list is a kept
+    // one (a destroy step that destroys at once takes another).
     std::vector<SceneObject*> subtree;
+    if (!subtreeLists_.empty()) {
+        subtree = std::move(subtreeLists_.back());
+        subtreeLists_.pop_back();
+    }
     object.VisitSubtree(true, [&subtree](const SceneObject& member) {
         subtree.push_back(const_cast<SceneObject*>(&member));
         return true;
@@ -410,6 +415,8 @@ void Engine::DestroyNow(SceneObject& object) {
         member->components_.clear();
         objects_.erase(member);
     }
+    subtree.clear();
+    subtreeLists_.push_back(std::move(subtree));
 }
 
 void Destroy(SceneObject& object, float delaySeconds) { Engine::Get().Destroy(object, delaySeconds); }

@@ -205,6 +205,8 @@ private:
     // The batch being destroyed while destroy steps queue the next one; both keep their room between frames.
     std::vector<Ref<SceneObject>> destroyingObjects_;
     std::vector<Ref<Component>> destroyingComponents_;
+    // Emptied lists of the objects of a subtree being destroyed, for the next destruction.
+    std::vector<std::vector<SceneObject*>> subtreeLists_;
     std::vector<DelayedDestruction> delayed_;
     bool quitDelivered_ = false;
 };

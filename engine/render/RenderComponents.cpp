@@ -45,11 +45,13 @@ MaterialList MakeMaterials(const MaterialRecipes& recipes) {
     MaterialList materials;
     materials.reserve(recipes.size());
     for (const MaterialRecipe& recipe : recipes) {
-        if (recipe.asset) {
-            materials.push_back(Material::FromAsset(*recipe.asset, Material::TextureResolver{}, nullptr));
-        } else {
-            materials.push_back(MaterialLibrary::Instance().Find(recipe.libraryName));
-        }
+        std::shared_ptr<Material> material = recipe.asset
+                                                 ? Material::FromAsset(*recipe.asset, Material::TextureResolver{}, nullptr)
+                                                 : MaterialLibrary::Instance().Find(recipe.libraryName);
+        // One that cannot be made now (gone from the library since the template was read): no materials, as
+        // when a list fails to read.
+        if (!material) return {};
+        materials.push_back(std::move(material));
     }
     return materials;
 }
