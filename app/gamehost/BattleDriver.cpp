@@ -13,6 +13,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/script/LuaEnv.h"
+#include "engine/script/ScriptAllocations.h"
 #include "src/battle/BattleRandom.h"
 #include "src/battle/bullets/BattleDebugRecorder.h"
 #include "src/battle/bullets/BulletHitCounts.h"
@@ -45,6 +46,12 @@ T Percentile(std::vector<T> values, double share) {
     const auto at = values.begin() + static_cast<std::ptrdiff_t>(std::min(index, values.size() - 1));
     std::nth_element(values.begin(), at, values.end());
     return *at;
+}
+
+double Mean(const std::vector<std::uint64_t>& values) {
+    double sum = 0;
+    for (const std::uint64_t value : values) sum += static_cast<double>(value);
+    return values.empty() ? 0 : sum / static_cast<double>(values.size());
 }
 
 std::int64_t PeakResidentKilobytes() {
@@ -176,9 +183,13 @@ void BattleDriver::Start() {
         }
     }
     BulletHitCounts::Reset();
-    allocationsAtFrameEnd_ = HeapAllocationCount();
+    allocationsAtFrameEnd_ = CountAllocations();
     eng::Joystick::SetStickHook(this);
     eng::InputSystem::Of(engine_).SetFeedHook(this);
+}
+
+BattleDriver::AllocationCounts BattleDriver::CountAllocations() {
+    return {HeapAllocationCount(), eng::bind::ScriptAllocationCount()};
 }
 
 void BattleDriver::OnFrameEnd() {
@@ -196,7 +207,7 @@ void BattleDriver::OnFrameEnd() {
         battleTime_ += lastFrameTime_;
     }
     ++battleFrame_;
-    const std::uint64_t allocationsNow = HeapAllocationCount();
+    const AllocationCounts allocationsNow = CountAllocations();
     const auto milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart_).count();
 
@@ -212,8 +223,12 @@ void BattleDriver::OnFrameEnd() {
     }
     if (replay_) CheckReplay(hash);
 
-    if (!justStarted) figures_.push_back({milliseconds, allocationsNow - allocationsAtFrameEnd_, battleTime_});
-    allocationsAtFrameEnd_ = HeapAllocationCount();
+    if (!justStarted) {
+        const AllocationCounts made{allocationsNow.native - allocationsAtFrameEnd_.native,
+                                    allocationsNow.scripts - allocationsAtFrameEnd_.scripts};
+        figures_.push_back({milliseconds, made, battleTime_});
+    }
+    allocationsAtFrameEnd_ = CountAllocations();
     if (status_.room > 0) roomsEntered_.insert(status_.room);
     if (pictures_ && battleTime_ + 1e-6f >= nextPictureAt_) {
         TakePicture();
@@ -333,22 +348,27 @@ void BattleDriver::PrintSummary() const {
     std::fprintf(out, "  frame time p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", time["p50"].get<double>(),
                  time["p99"].get<double>(), time["max"].get<double>());
     const nlohmann::json& heap = report["allocationsPerFrame"];
-    std::fprintf(out, "  heap allocations per frame after the first second: p50 %" PRIu64 ", mean %.1f\n",
-                 heap["p50"].get<std::uint64_t>(), heap["mean"].get<double>());
+    std::fprintf(out,
+                 "  heap allocations per frame after the first second: p50 %" PRIu64 ", mean %.1f (native p50 %" PRIu64
+                 ", mean %.1f; scripts p50 %" PRIu64 ", mean %.1f)\n",
+                 heap["p50"].get<std::uint64_t>(), heap["mean"].get<double>(), heap["native"]["p50"].get<std::uint64_t>(),
+                 heap["native"]["mean"].get<double>(), heap["scripts"]["p50"].get<std::uint64_t>(),
+                 heap["scripts"]["mean"].get<double>());
 }
 
 nlohmann::json BattleDriver::Report() const {
     std::vector<double> times;
-    std::vector<std::uint64_t> steady;
+    std::vector<std::uint64_t> steady, steadyNative, steadyScripts;
     for (const FrameFigures& figures : figures_) {
         times.push_back(figures.milliseconds);
-        if (figures.battleTime > kSteadyStateAfterSeconds) steady.push_back(figures.allocations);
+        if (figures.battleTime > kSteadyStateAfterSeconds) {
+            steady.push_back(figures.allocations.native + figures.allocations.scripts);
+            steadyNative.push_back(figures.allocations.native);
+            steadyScripts.push_back(figures.allocations.scripts);
+        }
     }
     double timeSum = 0;
     for (const double milliseconds : times) timeSum += milliseconds;
-    double steadyMean = 0;
-    for (const std::uint64_t count : steady) steadyMean += static_cast<double>(count);
-    if (!steady.empty()) steadyMean /= static_cast<double>(steady.size());
     nlohmann::json hits = nlohmann::json::object();
     for (int type = 0; type < BulletHitCounts::kTypeCount; ++type) {
         const auto flight = static_cast<BulletFlyType>(type);
@@ -370,7 +390,11 @@ nlohmann::json BattleDriver::Report() const {
           {"p99", Percentile(times, 0.99)},
           {"max", times.empty() ? 0.0 : *std::max_element(times.begin(), times.end())},
           {"mean", times.empty() ? 0.0 : timeSum / static_cast<double>(times.size())}}},
-        {"allocationsPerFrame", {{"p50", Percentile(steady, 0.5)}, {"mean", steadyMean}}},
+        {"allocationsPerFrame",
+         {{"p50", Percentile(steady, 0.5)},
+          {"mean", Mean(steady)},
+          {"native", {{"p50", Percentile(steadyNative, 0.5)}, {"mean", Mean(steadyNative)}}},
+          {"scripts", {{"p50", Percentile(steadyScripts, 0.5)}, {"mean", Mean(steadyScripts)}}}}},
         {"pictures", picturesTaken_},
         {"peakResidentKilobytes", PeakResidentKilobytes()},
         {"failure", failure_},

@@ -86,11 +86,18 @@ public:
     nlohmann::json Report() const;
 
 private:
+    // Heap allocations so far: operator new's (native) and the Lua states' (scripts).
+    struct AllocationCounts {
+        std::uint64_t native = 0;
+        std::uint64_t scripts = 0;
+    };
     struct FrameFigures {
         double milliseconds;
-        std::uint64_t allocations;
+        AllocationCounts allocations;
         float battleTime;
     };
+
+    static AllocationCounts CountAllocations();
 
     void Start();
     void Applied(const eng::Joystick& joystick, bool& held, eng::Vector2& stick) override;
@@ -131,7 +138,7 @@ private:
     std::chrono::steady_clock::time_point frameStart_;
     std::chrono::steady_clock::time_point lastStatusLine_;
     bool statusLineOpen_ = false;
-    std::uint64_t allocationsAtFrameEnd_ = 0;
+    AllocationCounts allocationsAtFrameEnd_;
     std::vector<FrameFigures> figures_;
     std::set<std::int64_t> roomsEntered_;
     std::int64_t comparedFrames_ = 0;

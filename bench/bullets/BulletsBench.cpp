@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
-#include <cstdlib>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -28,6 +27,8 @@
 #include "engine/script/ScriptBindings.h"
 #include "engine/script/ClassBuilder.h"
 #include "engine/script/LuaEnv.h"
+#include "engine/script/ScriptAllocations.h"
+#include "engine/script/ScriptAllocator.h"
 
 namespace thimbra {
 namespace {
@@ -241,24 +242,14 @@ void BM_BattleFrameWithScriptListeners(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrameWithScriptListeners)->Unit(benchmark::kMillisecond);
 
-// Lua's own allocations (its allocator is not operator new): new blocks and blocks that grow.
-std::uint64_t g_luaAllocations = 0;
-void* CountingLuaAlloc(void*, void* block, std::size_t oldSize, std::size_t newSize) {
-    if (newSize == 0) {
-        std::free(block);
-        return nullptr;
-    }
-    if (!block || newSize > oldSize) ++g_luaAllocations;
-    return std::realloc(block, newSize);
-}
-
 // A script's all-hits query into its own table, in the scripts' form, from the middle of the battle room
 // across it: what a script that sweeps every frame costs, and that once warm it allocates nothing, in C++
 // or in Lua. `query` is the script function's body; BM_SameQueryDirect is the C++ call into a pooled buffer.
 void RunScriptQuery(benchmark::State& state, const char* query) {
     AddBulletScriptBindings();
     Battle battle(BattleLayout(1));
-    eng::bind::LuaEnv env(lua_newstate(&CountingLuaAlloc, nullptr));
+    // Lua's own allocations are not operator new's: the counting allocator of the script layer counts them.
+    eng::bind::LuaEnv env(lua_newstate(&eng::bind::CountingScriptAllocator, nullptr));
     eng::bind::ScriptBindings::ApplyAll(env.Bindings());
     const std::string chunk = std::string("local origin, dir, mask = Vector3(0, 1, 0), Vector3(1, 0, 0.3), ") +
                               std::to_string(kWalls | kMonsters) + "\nlocal buffer = {}\n" +
@@ -280,10 +271,10 @@ void RunScriptQuery(benchmark::State& state, const char* query) {
     const auto warmHits = call();  // fills the table's entries once
     lua_gc(L, LUA_GCSTOP, 0);     // no collection steps inside the measurement
     const auto before = bench::AllocationCount();
-    const auto luaBefore = g_luaAllocations;
+    const auto luaBefore = eng::bind::ScriptAllocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(call());
     state.counters["allocs_per_call"] = double(bench::AllocationCount() - before) / double(state.iterations());
-    state.counters["lua_allocs_per_call"] = double(g_luaAllocations - luaBefore) / double(state.iterations());
+    state.counters["lua_allocs_per_call"] = double(eng::bind::ScriptAllocationCount() - luaBefore) / double(state.iterations());
     state.counters["hits"] = double(warmHits);
 }
 

@@ -9,10 +9,10 @@ void RegisterAnimationComponents() {
     // Registering again replaces the entry with an equal one.
     ComponentRegistry::Instance()
         .Register<Animator>("Animator")
-        .Field<AnimatorController>("controller",
-                                   [](Animator& animator, const AnimatorController& controller) {
-                                       animator.SetController(std::make_shared<const AnimatorController>(controller));
-                                   })
+        .SharedField<AnimatorController>("controller",
+                                         [](Animator& animator, std::shared_ptr<const AnimatorController> controller) {
+                                             animator.SetController(std::move(controller));
+                                         })
         .Field<float>("speed", [](Animator& animator, float speed) { animator.SetSpeed(speed); });
 }
 

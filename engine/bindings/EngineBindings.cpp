@@ -77,6 +77,8 @@ void BindTransform(eng::bind::BindingRegistry& registry) {
             if (!t.SetParent(parent)) throw std::invalid_argument("a transform cannot become a child of itself or its descendants");
         })
         .Property("position", [](const Transform& t) { return t.Position(); }, [](Transform& t, const Vector3& v) { t.SetPosition(v); })
+        // The position written into a vector the script keeps: a read every frame that makes no garbage.
+        .Method("GetPosition", [](const Transform& t, Vector3& into) { into = t.Position(); })
         .Property("localPosition", [](const Transform& t) { return t.LocalPosition(); },
                   [](Transform& t, const Vector3& v) { t.SetLocalPosition(v); })
         .Property("rotation", [](const Transform& t) { return t.Rotation(); }, [](Transform& t, const Quaternion& q) { t.SetRotation(q); })

@@ -24,6 +24,9 @@ public:
         // Checks a value without applying it, so that templates are validated when they are parsed.
         std::function<bool(const nlohmann::json&, std::string& error)> validate;
         std::function<void(Component&, const nlohmann::json&)> apply;
+        // For values that cost much to convert (SharedField): converts a checked value once, when a template
+        // is parsed, into the setting its instances apply; empty for the others.
+        std::function<std::function<void(Component&)>(const nlohmann::json&)> prepare;
     };
     struct Entry {
         std::string name;
@@ -50,7 +53,8 @@ public:
                                        // The probe above has checked the value.
                                        std::string ignored;
                                        (void)FromJson(value, static_cast<T&>(component).*member, ignored);
-                                   }};
+                                   },
+                                   {}};
             return *this;
         }
         // A value of type V handed to a setter: `Field<float>("radius", [](Sphere& s, float r) { s.SetRadius(r); })`.
@@ -65,6 +69,32 @@ public:
                                        std::string ignored;
                                        (void)FromJson(value, converted, ignored);
                                        setter(static_cast<T&>(component), converted);
+                                   },
+                                   {}};
+            return *this;
+        }
+
+        // A value of type V converted once per template and shared, read-only, by every instance the template
+        // makes (an animator controller): `SharedField<V>("controller", [](Animator& a, std::shared_ptr<const V> v) {...})`.
+        template <class V, class Setter>
+        Registration& SharedField(const std::string& name, Setter setter) {
+            const auto convert = [](const nlohmann::json& value) {
+                auto converted = std::make_shared<V>();
+                std::string ignored;
+                (void)FromJson(value, *converted, ignored);
+                return std::shared_ptr<const V>(std::move(converted));
+            };
+            entry_.fields[name] = {[](const nlohmann::json& value, std::string& error) {
+                                       V probe{};
+                                       return FromJson(value, probe, error);
+                                   },
+                                   [setter, convert](Component& component, const nlohmann::json& value) {
+                                       setter(static_cast<T&>(component), convert(value));
+                                   },
+                                   [setter, convert](const nlohmann::json& value) -> std::function<void(Component&)> {
+                                       return [setter, shared = convert(value)](Component& component) {
+                                           setter(static_cast<T&>(component), shared);
+                                       };
                                    }};
             return *this;
         }

@@ -338,16 +338,16 @@ void Engine::ProcessDestruction() {
     });
     // Destroy steps may destroy more objects: keep going until nothing is left.
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
-        std::vector<Ref<SceneObject>> objects = std::move(destroyObjects_);
-        std::vector<Ref<Component>> components = std::move(destroyComponents_);
-        destroyObjects_.clear();
-        destroyComponents_.clear();
-        for (const Ref<SceneObject>& ref : objects) {
+        destroyingObjects_.swap(destroyObjects_);
+        destroyingComponents_.swap(destroyComponents_);
+        for (const Ref<SceneObject>& ref : destroyingObjects_) {
             if (SceneObject* object = ref.Get(); object && !object->destroying_) DestroyNow(*object);
         }
-        for (const Ref<Component>& ref : components) {
+        for (const Ref<Component>& ref : destroyingComponents_) {
             if (Component* component = ref.Get(); component && !component->destroying_) DestroyComponentNow(*component);
         }
+        destroyingObjects_.clear();
+        destroyingComponents_.clear();
     }
     for (ComponentList* list : {&components_, &frameSteps_, &lateSteps_, &physicsSteps_}) list->CloseHolesIfMany();
     std::erase_if(scenes_, [this](const std::unique_ptr<Scene>& scene) {
@@ -379,8 +379,13 @@ void Engine::Unlist(const Component& component) {
 }
 
 void Engine::DestroyNow(SceneObject& object) {
-    // Mark the whole subtree first, so that destroy steps see every object of it as going.
+    // Mark the whole subtree first, so that destroy steps see every object of it as going. The list is a kept
+    // one (a destroy step that destroys at once takes another).
     std::vector<SceneObject*> subtree;
+    if (!subtreeLists_.empty()) {
+        subtree = std::move(subtreeLists_.back());
+        subtreeLists_.pop_back();
+    }
     object.VisitSubtree(true, [&subtree](const SceneObject& member) {
         subtree.push_back(const_cast<SceneObject*>(&member));
         return true;
@@ -410,6 +415,8 @@ void Engine::DestroyNow(SceneObject& object) {
         member->components_.clear();
         objects_.erase(member);
     }
+    subtree.clear();
+    subtreeLists_.push_back(std::move(subtree));
 }
 
 void Destroy(SceneObject& object, float delaySeconds) { Engine::Get().Destroy(object, delaySeconds); }

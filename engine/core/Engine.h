@@ -202,6 +202,11 @@ private:
     };
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
+    // The batch being destroyed while destroy steps queue the next one; both keep their room between frames.
+    std::vector<Ref<SceneObject>> destroyingObjects_;
+    std::vector<Ref<Component>> destroyingComponents_;
+    // Emptied lists of the objects of a subtree being destroyed, for the next destruction.
+    std::vector<std::vector<SceneObject*>> subtreeLists_;
     std::vector<DelayedDestruction> delayed_;
     bool quitDelivered_ = false;
 };

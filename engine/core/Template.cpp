@@ -168,7 +168,8 @@ bool Template::ParseComponent(const nlohmann::json& value, const std::string& wh
             error = where + "/" + key + ": " + error;
             return false;
         }
-        component.fields.emplace_back(&field->second, item);
+        const ComponentRegistry::Field& type = field->second;
+        component.fields.push_back({&type, item, type.prepare ? type.prepare(item) : nullptr});
     }
     return true;
 }
@@ -201,7 +202,13 @@ SceneObject& Template::Build(const Node& node, Scene& scene, Transform* parent) 
     for (const ComponentNode& componentNode : node.components) {
         Component& component = componentNode.type->create(object);
         component.SetEnabled(componentNode.enabled);
-        for (const auto& [field, value] : componentNode.fields) field->apply(component, value);
+        for (const FieldValue& field : componentNode.fields) {
+            if (field.prepared) {
+                field.prepared(component);
+            } else {
+                field.field->apply(component, field.value);
+            }
+        }
     }
     for (const Node& child : node.children) Build(child, scene, &transform);
     return object;

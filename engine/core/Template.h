@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,10 +45,16 @@ public:
     SceneObject* Instantiate(Scene& scene, Transform* parent) const;
 
 private:
+    struct FieldValue {
+        const ComponentRegistry::Field* field;
+        nlohmann::json value;
+        // The field's setting converted when the template was parsed (fields with a prepare step).
+        std::function<void(Component&)> prepared;
+    };
     struct ComponentNode {
         const ComponentRegistry::Entry* type = nullptr;
         bool enabled = true;
-        std::vector<std::pair<const ComponentRegistry::Field*, nlohmann::json>> fields;
+        std::vector<FieldValue> fields;
     };
     struct Node {
         std::string name;

@@ -1,9 +1,11 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/StableSort.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorldBullet.h"
@@ -275,7 +277,7 @@ void PhysicsWorld::UpdateTriggerContacts() {
     // The kept contacts are in order already; new ones are merged in, and a contact found from both sides,
     // or by both triggers of a pair, is one contact.
     if (contacts_.size() > kept) {
-        std::stable_sort(contacts_.begin(), contacts_.end());
+        StableSort(contacts_, sortScratch_, std::less<ContactPair>());
         std::size_t distinct = 0;
         for (std::size_t i = 0; i < contacts_.size(); ++i) {
             if (distinct > 0 && contacts_[distinct - 1].SameAs(contacts_[i])) {

@@ -147,7 +147,7 @@ private:
     std::vector<Collider*> movedStatic_;  // the same for static colliders, synced at the physics step
     std::vector<Collider*> bodyChanged_;  // colliders whose bodies changed since the last contact pass
     bool autoSync_ = true;
-    std::vector<ContactPair> contacts_, previousContacts_;
+    std::vector<ContactPair> contacts_, previousContacts_, sortScratch_;
     std::vector<ContactEvent> events_;
     std::vector<Collider*> overlapping_;
     static constexpr std::size_t kRebalanceAtLeast = 64;

@@ -17,12 +17,53 @@ namespace {
 
 using MaterialList = std::vector<std::shared_ptr<Material>>;
 
+// A template's material, read once with the template: a library material by name (looked up when an instance
+// is made, as the library may have changed), or an inline one as its parsed asset, from which every instance
+// makes a material of its own.
+struct MaterialRecipe {
+    std::string libraryName;
+    std::shared_ptr<MaterialAsset> asset;
+};
+using MaterialRecipes = std::vector<MaterialRecipe>;
+
+bool FromJson(const nlohmann::json& value, MaterialRecipes& out, std::string& error) {
+    // Checked as the list of materials it stands for, with the same errors.
+    MaterialList checked;
+    if (!eng::FromJson(value, checked, error)) return false;
+    out.clear();
+    for (const nlohmann::json& item : value) {
+        if (item.is_string()) {
+            out.push_back({item.get<std::string>(), nullptr});
+        } else {
+            out.push_back({{}, MaterialAsset::Parse("inline material", item.dump(), &error)});
+        }
+    }
+    return true;
+}
+
+MaterialList MakeMaterials(const MaterialRecipes& recipes) {
+    MaterialList materials;
+    materials.reserve(recipes.size());
+    for (const MaterialRecipe& recipe : recipes) {
+        std::shared_ptr<Material> material = recipe.asset
+                                                 ? Material::FromAsset(*recipe.asset, Material::TextureResolver{}, nullptr)
+                                                 : MaterialLibrary::Instance().Find(recipe.libraryName);
+        // One that cannot be made now (gone from the library since the template was read): no materials, as
+        // when a list fails to read.
+        if (!material) return {};
+        materials.push_back(std::move(material));
+    }
+    return materials;
+}
+
 template <class T>
 ComponentRegistry::Registration<T> RegisterRenderer(const char* name) {
     auto registration = ComponentRegistry::Instance().Register<T>(name);
     registration
-        .template Field<MaterialList>("materials",
-                                      [](T& renderer, MaterialList materials) { renderer.SetSharedMaterials(std::move(materials)); })
+        .template SharedField<MaterialRecipes>("materials",
+                                               [](T& renderer, const std::shared_ptr<const MaterialRecipes>& recipes) {
+                                                   renderer.SetSharedMaterials(MakeMaterials(*recipes));
+                                               })
         .template Field<int>("lightmapIndex", [](T& renderer, int index) { renderer.SetLightmapIndex(index); })
         .template Field<Vector4>("lightmapScaleOffset",
                                  [](T& renderer, Vector4 scaleOffset) { renderer.SetLightmapScaleOffset(scaleOffset); });

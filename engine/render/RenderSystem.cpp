@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/StableSort.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PixelOps.h"
 #include "engine/render/PostEffect.h"
@@ -52,13 +53,14 @@ RenderSystem& RenderSystem::Of(Engine& engine) {
 void RenderSystem::OnRender() {
     SetBuiltinGlobals();
     PrepareScreen();
-    std::vector<Camera*> cameras;
-    for (Camera* camera : engine_.FindComponents<Camera>()) {
-        if (camera->IsActiveAndEnabled() && TargetOf(*camera)) cameras.push_back(camera);
-    }
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    // By depth, equal depths in creation order; the list is kept from frame to frame.
+    cameras_.clear();
+    engine_.ForEachComponent<Camera>([this](Camera& camera) {
+        if (camera.IsActiveAndEnabled() && TargetOf(camera)) cameras_.push_back(&camera);
+    });
+    StableSort(cameras_, sortScratch_, [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
     screenCameras_ = 0;
-    for (Camera* camera : cameras) {
+    for (Camera* camera : cameras_) {
         if (!camera->TargetTexture()) ++screenCameras_;
         RenderCamera(*camera, nullptr, "");
     }

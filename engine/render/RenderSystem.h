@@ -78,6 +78,8 @@ private:
     bool screenDrawn_ = false;
     std::shared_ptr<RenderTexture> screen_;
     int screenCameras_ = 0;
+    // The cameras of the render step being drawn, and the room to sort them in.
+    std::vector<Camera*> cameras_, sortScratch_;
 };
 
 }  // namespace eng

@@ -1,10 +1,12 @@
 #include "engine/script/LuaEnv.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/assert/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/script/PatchSlot.h"
+#include "engine/script/ScriptAllocator.h"
 #include "engine/script/ScriptRandom.h"
 
 namespace eng::bind {
@@ -12,6 +14,14 @@ namespace eng::bind {
 namespace {
 
 LuaEnv*& EnvSlot(lua_State* state) { return *static_cast<LuaEnv**>(lua_getextraspace(state)); }
+
+// An error outside any protected call: say what it was before Lua aborts (as luaL_newstate's states do).
+int Panic(lua_State* state) {
+    const char* message = lua_tostring(state, -1);
+    std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n", message ? message : "not a text");
+    std::fflush(stderr);
+    return 0;
+}
 
 // load(chunk [, name [, mode [, env]]]) with the mode forced to text.
 int LoadText(lua_State* state) {
@@ -49,7 +59,8 @@ int DoFileText(lua_State* state) {
 }  // namespace
 
 std::unique_ptr<LuaEnv> LuaEnv::Create() {
-    lua_State* state = luaL_newstate();
+    lua_State* state = lua_newstate(&CountingScriptAllocator, nullptr);
+    if (state) lua_atpanic(state, &Panic);
     return state ? std::make_unique<LuaEnv>(state) : nullptr;
 }
 

@@ -45,6 +45,28 @@ TEST(GameHostTest, ARelativeDataFolderWorksLikeAnAbsoluteOne) {
     EXPECT_EQ(thimbra::test::TempDir::Read(dir.File("gh/D/AssetBundles/res_version.bytes")), "1.0.1");
 }
 
+// The battle's heap figures per frame: operator new's and the Lua state's, apart and together.
+TEST(GameHostTest, TheBattleReportCountsTheScriptsAllocationsApart) {
+    thimbra::test::TempDir dir;
+    const struct {
+        const char* update;
+        int tables;
+    } cases[] = {{"local n = 0 function Update() n = n + 1 end", 0},
+                 {"local kept = {} function Update() for i = 1, 3 do kept[i] = {} end end", 3}};
+    for (const auto& script : cases) {
+        thimbra::test::TempDir::WriteTo(dir.File("frames.lua"), script.update);
+        const RunResult run = RunGameHost("--script " + dir.File("frames.lua") + " --frames 150 --data-dir " +
+                                          dir.File("data") + " --report " + dir.File("report.json"));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const nlohmann::json heap =
+            nlohmann::json::parse(thimbra::test::TempDir::Read(dir.File("report.json")))["battle"]["allocationsPerFrame"];
+        EXPECT_EQ(heap["scripts"]["p50"], script.tables) << script.update;
+        EXPECT_EQ(heap["p50"], heap["native"]["p50"].get<int>() + script.tables) << heap.dump();
+        EXPECT_NEAR(heap["mean"].get<double>(),
+                    heap["native"]["mean"].get<double>() + heap["scripts"]["mean"].get<double>(), 1e-9);
+    }
+}
+
 TEST(GameHostTest, HelpAndBadArguments) {
     const RunResult help = RunGameHost("--help");
     EXPECT_EQ(help.exitCode, 0);

@@ -47,6 +47,8 @@ void BindMaster(eng::bind::BindingRegistry& registry) {
         .Method("SetRoomInfo", &M::SetRoomInfo)
         .Method("GetCameraLerp", &M::GetCameraLerp)
         .Method("GetCameraTargetPosition", &M::GetCameraTargetPosition)
+        // The same written into a vector the script keeps (the camera follows it every frame).
+        .Method("GetCameraTargetPosition", [](M& master, eng::Vector3& into) { into = master.GetCameraTargetPosition(); })
         .Method("AimRatio", &M::AimRatio)
         .Method("StartAim", &M::StartAim)
         .Method("StopAim", &M::StopAim)

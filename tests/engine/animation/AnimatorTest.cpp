@@ -340,6 +340,13 @@ TEST_F(AnimatorTest, TemplatesDescribeAnimators) {
     animator->SetBool("Walk", true);
     Step();
     EXPECT_EQ(animator->CurrentStateName(), "Walk");
+    // A second instance shares the controller read once with the template, and has states of its own.
+    Animator* second = parsed->Instantiate()->GetComponent<Animator>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->Controller(), animator->Controller());
+    Step();
+    EXPECT_EQ(second->CurrentStateName(), "Idle");
+    EXPECT_EQ(animator->CurrentStateName(), "Walk");
 
     EXPECT_FALSE(eng::Template::Parse(R"({"name": "m", "components": [{"type": "Animator", "controller": {"states": []}}]})",
                                       "broken.prefab", error));

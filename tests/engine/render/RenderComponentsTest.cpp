@@ -41,6 +41,15 @@ TEST_F(RenderComponentsTest, TemplatesSetRendererAndCameraFields) {
     EXPECT_EQ(mesh->SharedMaterials()[0], shared_);
     EXPECT_FLOAT_EQ(mesh->SharedMaterials()[1]->GetFloat("_RimPower"), 1);
     EXPECT_EQ(mesh->LocalBounds().extents, (eng::Vector3{1, 2, 1}));
+    // Another instance shares the library's material, and makes an inline one of its own (changing one instance's
+    // leaves the other's as the template has it).
+    auto* other = parsed->Instantiate()->GetComponent<eng::MeshRenderer>();
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(other->SharedMaterials().size(), 2u);
+    EXPECT_EQ(other->SharedMaterials()[0], shared_);
+    ASSERT_NE(other->SharedMaterials()[1], mesh->SharedMaterials()[1]);
+    other->SharedMaterials()[1]->SetFloat("_RimPower", 3);
+    EXPECT_FLOAT_EQ(mesh->SharedMaterials()[1]->GetFloat("_RimPower"), 1);
 
     auto* trail = pawn->GetComponent<eng::TrailRenderer>();
     ASSERT_NE(trail, nullptr);

@@ -56,6 +56,22 @@ TEST_F(EngineBindingsTest, ScriptsCreateFindAndArrangeSceneObjects) {
     EXPECT_NE(Run("wall:AddComponent('Nonsense')").find("no component type is registered as 'Nonsense'"), std::string::npos);
 }
 
+// GetPosition writes into the script's own vector (every holder of it sees the value), so that a read every frame
+// makes no new one.
+TEST_F(EngineBindingsTest, APositionIsReadIntoAVectorTheScriptKeeps) {
+    ASSERT_EQ(Run("crate = SceneObject.New('crate')\n"
+                  "crate.transform.position = Vector3(1, 2, 3)\n"
+                  "kept = Vector3(); alias = kept\n"
+                  "crate.transform:GetPosition(kept)\n"
+                  "crate.transform.position = Vector3(4, 5, 6)\n"
+                  "earlier = Vector3(kept.x, kept.y, kept.z)\n"
+                  "crate.transform:GetPosition(kept)"),
+              "");
+    EXPECT_EQ(Global<eng::Vector3>("earlier"), (eng::Vector3{1, 2, 3}));
+    EXPECT_EQ(Global<eng::Vector3>("alias"), (eng::Vector3{4, 5, 6}));
+    EXPECT_NE(Run("crate.transform:GetPosition(nil)"), "");
+}
+
 TEST_F(EngineBindingsTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     ASSERT_EQ(Run("doomed = SceneObject('doomed'); Destroy(doomed); stillThere = doomed ~= null"), "");
     EXPECT_TRUE(Global<bool>("stillThere"));

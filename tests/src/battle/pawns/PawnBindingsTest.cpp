@@ -91,8 +91,11 @@ TEST_F(PawnBindingsTest, TheMasterIsReachedThroughItsStaticAndItsPusherIsPatchab
                   "grounded = master.isGrounded\n"
                   "Patch.Install('PawnPusher', 'TryPush', function(self, position, motion)\n"
                   "  return { pushed = true, blocked = true } end)\n"
-                  "flags = master:Move(Vector3(1, 0, 0))"),
+                  "flags = master:Move(Vector3(1, 0, 0))\n"
+                  "into = Vector3(99, 99, 99); master:GetCameraTargetPosition(into)\n"
+                  "sameTarget = into == master:GetCameraTargetPosition()"),
               "");
+    EXPECT_TRUE(Global<bool>("sameTarget")) << "the camera target written into a kept vector";
     EXPECT_FLOAT_EQ(Global<float>("distance"), 6);
     EXPECT_TRUE(Global<bool>("grounded"));
     EXPECT_EQ(Global<int>("flags"), 0);

@@ -18,7 +18,8 @@ local CameraFollow = 0.15     -- share of the way the camera closes on its targe
 local ShakeGap = 0.3          -- seconds between two camera shakes of hits on the master
 local PetResumeFrames = 5     -- frames the pet waits after reappearing (its agent settles on the new nav mesh)
 
-local world = { clock = 0, frame = 0, monsters = {}, pawns = {}, lastPawnId = 100, coins = 0 }
+-- living: TargetsOf's list of the monsters alive, refilled by every call.
+local world = { clock = 0, frame = 0, monsters = {}, pawns = {}, lastPawnId = 100, coins = 0, living = {} }
 local run = { phase = "loading" }
 
 local function say(text)
@@ -37,8 +38,9 @@ function world.PawnById(id)
 end
 
 function world.TargetsOf(side)
-    if side == "monster" then return { world.master } end
-    local living = {}
+    if side == "monster" then return world.masterOnly end
+    local living = world.living
+    for i = #living, 1, -1 do living[i] = nil end
     for _, monster in ipairs(world.monsters) do
         if monster.alive then living[#living + 1] = monster end
     end
@@ -70,7 +72,7 @@ local function killMonster(monster, how)
     Hud.RemoveBar(monster)
     world.pawns[monster.id] = nil
     world.status.kills = world.status.kills + 1
-    Drops.Throw(monster.object.transform.position)
+    Drops.Throw(monster.transform.position)
     local weapon = type(how) == "number" and Rules.Bullets[how].Name or how
     say(string.format("monster killed %s by %s, kills %d", monster.name, weapon, world.status.kills))
 end
@@ -147,8 +149,9 @@ function world.EnterRoom(index)
     Room.SwitchOn(run.battle, index)
     walkTo({ Room.Entry[index] }, function()
         Room.SwitchOff(index - 1)
-        world.pet.script:Appear(world.master.object.transform.position + Vector3(-1.5, 0, -1))
+        world.pet.script:Appear(world.master.transform.position + Vector3(-1.5, 0, -1))
         run.petResumesAt = world.frame + PetResumeFrames
+        world.pet.mayBeIdle = true
         beginRoom(index)
     end)
 end
@@ -185,8 +188,14 @@ end
 
 -- ----- the master, the pet, the camera -----
 
+-- The vectors that the positions read every frame are written into (GetPosition and the like), so that the
+-- reads make no garbage; each holds its value until its next read. cameraAt is the camera root's new position
+-- (the setter copies it).
+local masterAt, monsterAt, cameraRootAt, cameraTarget, cameraAt = Vector3(), Vector3(), Vector3(), Vector3(), Vector3()
+
 local function updateWalk()
-    local position = world.master.object.transform.position
+    local position = masterAt
+    world.master.transform:GetPosition(position)
     local target = run.waypoints[run.waypoint]
     local dx, dz = target.x - position.x, target.z - position.z
     if dx * dx + dz * dz < 0.25 then
@@ -210,7 +219,8 @@ local function nearestMonster(from)
     local best, bestDistance = nil, Rules.Master.FireRange
     for _, monster in ipairs(world.monsters) do
         if monster.alive and monster.active then
-            local d = Vector3.Distance(from, monster.object.transform.position)
+            monster.transform:GetPosition(monsterAt)
+            local d = Vector3.Distance(from, monsterAt)
             if d < bestDistance then best, bestDistance = monster, d end
         end
     end
@@ -220,7 +230,8 @@ end
 local function masterShoots()
     if world.clock < run.nextShotAt then return end
     local master = world.master
-    local target = nearestMonster(master.object.transform.position)
+    master.transform:GetPosition(masterAt)
+    local target = nearestMonster(masterAt)
     if not target then return end
     run.nextShotAt = world.clock + Rules.Master.FireInterval
     local flyType = Rules.MasterWeapons[(run.shots % #Rules.MasterWeapons) + 1]
@@ -231,15 +242,20 @@ local function masterShoots()
 end
 
 local function followCamera()
-    local target = world.master.script:GetCameraTargetPosition()
-    local root = run.battle.CameraRootTrans
-    local p = root.position
-    root.position = Vector3(p.x + (target.x - p.x) * CameraFollow, 0, p.z + (target.z - p.z) * CameraFollow)
+    local target, p = cameraTarget, cameraRootAt
+    world.master.script:GetCameraTargetPosition(target)
+    local root = run.cameraRoot
+    root:GetPosition(p)
+    cameraAt.x, cameraAt.z = p.x + (target.x - p.x) * CameraFollow, p.z + (target.z - p.z) * CameraFollow
+    root.position = cameraAt
 end
 
 local function petFollows()
     local pet = world.pet
     if not run.petResumesAt or world.frame < run.petResumesAt then return end
+    -- The pet's move can end only where it says so (or where the battle stops it): asked only then.
+    if not pet.mayBeIdle then return end
+    pet.mayBeIdle = false
     if pet.script.CurrentMove == nil then
         pet.script:MoveNav(2, Rules.Pet.Speed, world.master.object, Rules.Pet.FollowDistance)
     end
@@ -274,10 +290,11 @@ local function spawnMaster()
     -- A scaled battle has scale times the monsters, each firing scale times the bullets: the master's HP
     -- grows by scale squared so that he lasts as long as in the plain battle.
     local hp = Rules.Master.HP * world.scale * world.scale
-    local master = { id = pawn.PawnID, name = "master", object = object, script = script, pawn = pawn,
-                     side = "master", isMaster = true, hp = hp, maxHp = hp, alive = true }
+    local master = { id = pawn.PawnID, name = "master", object = object, transform = object.transform, script = script,
+                     pawn = pawn, side = "master", isMaster = true, hp = hp, maxHp = hp, alive = true }
     world.pawns[master.id] = master
     world.master = master
+    world.masterOnly = { master }
     master.bar = Hud.AddBar(object, true)
     Hud.SetHP(master)
 
@@ -292,7 +309,10 @@ local function spawnPet()
     local script = object:GetComponent("PetScript")
     script:Init(Walls)
     script:Appear(Room.Entry[1] + Vector3(-1.5, 0, -1))
-    world.pet = { object = object, script = script }
+    -- mayBeIdle: the pet's move may have ended since it was last asked (its own end, or a stop of ours).
+    local pet = { object = object, script = script, mayBeIdle = true }
+    script.onMoveEnd:AddListener(function() pet.mayBeIdle = true end)
+    world.pet = pet
     run.petResumesAt = 0
 end
 
@@ -301,6 +321,7 @@ local function build()
     local battle = SceneObject.Find("BattleRoot"):GetComponent("BattleScript")
     battle:Init()
     run.battle = battle
+    run.cameraRoot = battle.CameraRootTrans
     Room.Build(battle)
     Hud.Build()
     spawnMaster()
@@ -350,7 +371,7 @@ function Battle.Update(dt)
     if world.status.over then return end
     masterShoots()
     Weapons.Update()
-    Drops.Update(world.master.object.transform.position)
+    Drops.Update(world.master.transform)
     petFollows()
     followCamera()
     if world.clock >= Rules.TimeLimit then finish("lost", "the time ran out") end

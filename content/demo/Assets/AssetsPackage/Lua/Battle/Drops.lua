@@ -5,7 +5,9 @@ local Drops = {}
 
 Drops.Prefab = "battle/prefabs/drop_coin.prefab"
 local ThrowDelay = 0.2
-local coins = {}              -- { object, script, state = "thrown" | "landed" | "flying" | "taken" }
+local FlyOffset = Vector3(0, 1, 0)   -- where on the master a coin flies to (MoveStraightTo copies it)
+local masterAt = Vector3()           -- Update's read of the master's position
+local coins = {}              -- { object, script, state = "thrown" | "landed" | "flying" | "taken", at = where it landed }
 local world
 
 function Drops.Setup(battleWorld)
@@ -21,6 +23,7 @@ function Drops.Throw(at)
     script.onMoveEnd:AddListener(function()
         if coin.state == "thrown" then
             coin.state = "landed"
+            coin.at = object.transform.position   -- a landed coin lies still until it flies
         elseif coin.state == "flying" then
             coin.state = "taken"
             world.Collect(Rules.CoinValue)
@@ -31,17 +34,30 @@ function Drops.Throw(at)
     coins[#coins + 1] = coin
 end
 
-function Drops.Update(masterPosition)
-    local kept = {}
-    for _, coin in ipairs(coins) do
-        if coin.state == "landed" and
-           Vector3.Distance(masterPosition, coin.object.transform.position) < Rules.Master.PickUpDistance then
-            coin.state = "flying"
-            coin.script:MoveStraightTo(world.master.object, Vector3(0, 1, 0))
+-- Sends the landed coins near the master to him and forgets taken ones, in place (in order, walked like ipairs
+-- walks it). The master's position is read once, when a coin has landed.
+function Drops.Update(masterTransform)
+    local masterPosition = nil
+    local kept, index = 0, 1
+    while coins[index] do
+        local coin = coins[index]
+        if coin.state == "landed" then
+            if not masterPosition then
+                masterTransform:GetPosition(masterAt)
+                masterPosition = masterAt
+            end
+            if Vector3.Distance(masterPosition, coin.at) < Rules.Master.PickUpDistance then
+                coin.state = "flying"
+                coin.script:MoveStraightTo(world.master.object, FlyOffset)
+            end
         end
-        if coin.state ~= "taken" then kept[#kept + 1] = coin end
+        if coin.state ~= "taken" then
+            kept = kept + 1
+            coins[kept] = coin
+        end
+        index = index + 1
     end
-    coins = kept
+    for gone = kept + 1, index - 1 do coins[gone] = nil end
 end
 
 return Drops

@@ -4,16 +4,18 @@ local Hud = {}
 Hud.Prefabs = { root = "ui/prefabs/battle/ui_root.prefab", bar = "ui/prefabs/battle/ui_pawn_hud.prefab",
                 number = "ui/prefabs/battle/ui_hit_num.prefab" }
 local NumberLife = 0.9        -- seconds a hit number stays
+local NumberOffset = Vector3(0, 2.2, 0)   -- a hit number's place above its pawn (Init copies it)
 
 function Hud.Build()
     local ui = Assets.Instantiate(Hud.Prefabs.root)
     UITool.Init()
     Hud.layer = ui.transform:Find("Canvas/HudLayer").sceneObject:GetComponent("RectTransform")
+    Hud.layerTransform = Hud.layer.transform
 end
 
 -- A bar over the pawn's object; the master's shows the numbers too.
 function Hud.AddBar(object, isMaster)
-    local bar = Assets.Instantiate(Hud.Prefabs.bar, Hud.layer.transform):GetComponent("UIPawnScript")
+    local bar = Assets.Instantiate(Hud.Prefabs.bar, Hud.layerTransform):GetComponent("UIPawnScript")
     bar:Init(Hud.layer, object, true, isMaster)
     return bar
 end
@@ -31,8 +33,8 @@ end
 function Hud.ShowHit(pawn, damage)
     Hud.SetHP(pawn)
     if pawn.bar then pawn.bar:ShakeHP() end
-    local number = Assets.Instantiate(Hud.Prefabs.number, Hud.layer.transform):GetComponent("UIHitNumScript")
-    number:Init(Hud.layer, pawn.object, Vector3(0, 2.2, 0))
+    local number = Assets.Instantiate(Hud.Prefabs.number, Hud.layerTransform):GetComponent("UIHitNumScript")
+    number:Init(Hud.layer, pawn.object, NumberOffset)
     number:Show("Normal", UITool.CastNumToUIText(-damage, "w"))
     Destroy(number.sceneObject, NumberLife)
 end

@@ -28,8 +28,8 @@ local function nextMove(monster)
     local name = kind.Moves[(monster.moveIndex % #kind.Moves) + 1]
     monster.moveIndex = monster.moveIndex + 1
     local script, speed, time = monster.script, kind.Speed, kind.MoveTime
-    local here = monster.object.transform.position
-    local there = master.object.transform.position
+    local here = monster.transform.position
+    local there = master.transform.position
     if name == "target" then
         script:MoveToTarget(time, master.object, speed, Blockers)
     elseif name == "nav" then
@@ -53,7 +53,7 @@ local function fire(monster)
     for _ = 1, world.scale do
         if weapon == "laser" then
             monster.script:Stop()
-            monster.script:Rotate(toward(monster.object.transform.position, master.object.transform.position), 0)
+            monster.script:Rotate(toward(monster.transform.position, master.transform.position), 0)
             monster.moveUntil = world.clock + Rules.Laser.Time
             Weapons.FireLaser("monster", monster)
         elseif weapon == "line" then
@@ -82,7 +82,8 @@ local function spawnOne(entry, offset, id)
     pawnScript:Init(kind.Radius)
     local script = object:GetComponent("MonsterScript")
     script:Init(true, Walls)
-    local monster = { id = id, name = entry.kind .. "#" .. id, kind = kind, object = object, pawn = pawnScript,
+    local monster = { id = id, name = entry.kind .. "#" .. id, kind = kind, object = object,
+                      transform = object.transform, pawn = pawnScript,
                       script = script, side = "monster", hp = kind.HP, maxHp = kind.HP, moveIndex = 0,
                       weaponIndex = 0, active = false, alive = true,
                       muzzle = pawnScript:GetMuzzle(0) or object }

@@ -14,6 +14,7 @@ local Targets = { master = 1 << Layer.Monster, monster = 1 << Layer.Player }
 
 local world
 local live = {}               -- shots still out: { object, bornAt }
+local bulletParam = {}        -- BulletScript.Init's parameters, filled anew for every bullet (Init copies them)
 Weapons.fired = {}            -- shots fired by flight type (and "laser", "line"), for the summary
 
 function Weapons.Setup(battleWorld)
@@ -45,7 +46,7 @@ end
 -- A strike on the ground (no pawn): every pawn of the other side within the rule's area takes the damage.
 local function areaHit(side, point, rule, flyType)
     for _, pawn in ipairs(world.TargetsOf(side)) do
-        local p = pawn.object.transform.position
+        local p = pawn.transform.position
         local dx, dz = p.x - point.x, p.z - point.z
         if dx * dx + dz * dz <= rule.Area * rule.Area then world.Damage(pawn, rule.Damage, flyType) end
     end
@@ -64,7 +65,7 @@ end
 -- Fires one bullet of `flyType` from `origin` (3D) at the target pawn for `side` ("master" or "monster").
 function Weapons.FireBullet(side, flyType, origin, target)
     local rule = Rules.Bullets[flyType]
-    local aim = target.object.transform.position
+    local aim = target.transform.position
     local object = Assets.Instantiate(Weapons.Prefabs.bullet)
     object.transform.position = origin
     local bullet = object:GetComponent("BulletScript")
@@ -72,10 +73,11 @@ function Weapons.FireBullet(side, flyType, origin, target)
     bullet.onHit:AddListener(function(info) onBulletHit(side, flyType, info) end)
     bullet.onMoveEnd:AddListener(function() retire(shot) end)
     if flyType == 8 or flyType == 11 then bullet:SetTrackTarget(target.object) end
-    bullet:Init({ ID = #live, FlyType = flyType, Speed = rule.Speed or 0, Direction = flat(origin, aim),
-                  TargetPosition = aim, MaxDistance = rule.MaxDistance or 0, FlyParam1 = rule.FlyParam1 or 0,
-                  FlyParam2 = rule.FlyParam2 or 0, BounceCount = rule.BounceCount or 0,
-                  TargetLayerMask = Masks[side] })
+    local param = bulletParam
+    param.ID, param.FlyType, param.Speed, param.Direction = #live, flyType, rule.Speed or 0, flat(origin, aim)
+    param.TargetPosition, param.MaxDistance, param.FlyParam1 = aim, rule.MaxDistance or 0, rule.FlyParam1 or 0
+    param.FlyParam2, param.BounceCount, param.TargetLayerMask = rule.FlyParam2 or 0, rule.BounceCount or 0, Masks[side]
+    bullet:Init(param)
     countShot(flyType)
 end
 
@@ -101,7 +103,7 @@ function Weapons.DrawLine(side, pawn, target)
     local object = Assets.Instantiate(Weapons.Prefabs.line)
     local line = object:GetComponent("DrawLineScript")
     local shot = track(object)
-    local from = pawn.object.transform.position
+    local from = pawn.transform.position
     line.onHit:AddListener(function(pawnId)
         local hit = world.PawnById(pawnId)
         if hit and hit.side ~= side then world.Damage(hit, rule.Damage, "line") end
@@ -110,20 +112,26 @@ function Weapons.DrawLine(side, pawn, target)
     local parts = object.transform
     line:Init(pawn.muzzle, parts:Find("line").sceneObject, parts:Find("point").sceneObject,
               parts:Find("tail").sceneObject,
-              { Origin = Vector3(from.x, 1, from.z), Dir = flat(from, target.object.transform.position),
+              { Origin = Vector3(from.x, 1, from.z), Dir = flat(from, target.transform.position),
                 WaitTime = rule.WaitTime, DrawTime = rule.DrawTime, DrawDis = rule.DrawDis,
                 TargetLayerMask = Targets[side] })
     countShot("line")
 end
 
--- Recycles shots that outlived their time (a missed arc, a spiral) and forgets retired ones.
+-- Recycles shots that outlived their time (a missed arc, a spiral) and forgets retired ones, in place: the
+-- list is walked like ipairs walks it and keeps its order.
 function Weapons.Update()
-    local kept = {}
-    for _, shot in ipairs(live) do
+    local kept, index = 0, 1
+    while live[index] do
+        local shot = live[index]
         if not shot.done and world.clock - shot.bornAt > Rules.BulletLifetime then retire(shot) end
-        if not shot.done then kept[#kept + 1] = shot end
+        if not shot.done then
+            kept = kept + 1
+            live[kept] = shot
+        end
+        index = index + 1
     end
-    live = kept
+    for gone = kept + 1, index - 1 do live[gone] = nil end
 end
 
 function Weapons.Clear()
