@@ -17,11 +17,9 @@
 #include "src/battle/BattleRandom.h"
 #include "src/battle/bullets/BattleDebugRecorder.h"
 #include "src/battle/bullets/BulletHitCounts.h"
-#include "src/battle/bullets/BulletRandom.h"
 #include "src/battle/npcs/NpcDebugDrawing.h"
 #include "src/battle/room/RoomDebugDrawing.h"
 #include "src/scripting/LuaManager.h"
-#include "src/ui/UIFlyScript.h"
 
 namespace thimbra::host {
 
@@ -103,8 +101,6 @@ bool BattleDriver::Prepare(std::string& error) {
 void BattleDriver::SeedGame(eng::bind::LuaEnv& env, const std::string& resourceVersion) {
     const std::uint32_t seed = settings_.options.seed;
     BattleRandom::Seed(seed);
-    BulletRandom::Seed(seed);
-    UIFlyScript::Seed(seed);
     SetScriptGlobal(env, "BattleSeed", seed);
     SetScriptGlobal(env, "BattleScale", static_cast<double>(settings_.options.scale));
     if (auto error = env.DoString("math.randomseed(BattleSeed)", "=seed")) Fail("cannot seed math.random: " + error->message);

@@ -34,4 +34,12 @@ eng::Vector2 BattleRandom::InsideUnitCircle() {
     }
 }
 
+eng::Vector3 BattleRandom::OnUnitSphere() {
+    std::normal_distribution<float> normal(0, 1);
+    for (;;) {
+        const eng::Vector3 v{normal(Generator()), normal(Generator()), normal(Generator())};
+        if (v.LengthSquared() > 1e-6f) return v.Normalized();
+    }
+}
+
 }  // namespace thimbra

@@ -1,36 +1,14 @@
 #include "src/ui/UIFlyScript.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <random>
-
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSpace.h"
 #include "engine/ui/UiTweens.h"
+#include "src/battle/BattleRandom.h"
 #include "src/ui/UITool.h"
 
 namespace thimbra {
-
-namespace {
-
-std::mt19937& Generator() {
-    static std::mt19937 generator{UIFlyScript::kDefaultSeed};
-    return generator;
-}
-
-// Between -range and range, both included.
-float Spread(float range) {
-    // The distribution's upper end is open; widening it by one step makes the range itself reachable.
-    std::uniform_real_distribution<float> distribution(-range, std::nextafter(range, std::numeric_limits<float>::max()));
-    return std::min(distribution(Generator()), range);
-}
-
-}  // namespace
-
-void UIFlyScript::Seed(std::uint32_t seed) { Generator().seed(seed); }
 
 eng::Vector2 UIFlyScript::PointIn(eng::RectTransform& root, const eng::RectTransform& element) {
     const eng::Camera* camera = UITool::camera();
@@ -60,7 +38,7 @@ void UIFlyScript::Run(eng::RectTransform* root, eng::RectTransform* from, eng::R
         eng::UiTweens::AnchorPos(self, end, kStraightDuration).OnComplete(arrive);
         return;
     }
-    const eng::Vector2 burst = start + eng::Vector2{Spread(kBurstRange), Spread(kBurstRange)};
+    const eng::Vector2 burst = start + eng::Vector2{BattleRandom::Range(-kBurstRange, kBurstRange), BattleRandom::Range(-kBurstRange, kBurstRange)};
     _tween = eng::UiTweens::AnchorPos(self, burst, kBurstDuration)
                  .SetSnapping(true)
                  .OnComplete([owner = eng::Ref<UIFlyScript>(this), end, arrive] {

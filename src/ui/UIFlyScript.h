@@ -23,12 +23,6 @@ public:
     static constexpr float kBurstDuration = 0.3f;
     static constexpr float kAfterBurstDuration = 0.8f;
     static constexpr float kBurstRange = 200;
-    // The bursts' random points come from one generator for the process, seeded with this until a battle
-    // seeds it. Main thread only.
-    static constexpr std::uint32_t kDefaultSeed = 20240603u;
-
-    static void Seed(std::uint32_t seed);
-
     void Run(eng::RectTransform* root, eng::RectTransform* from, eng::RectTransform* to, bool spread);
 
     eng::Event<> onFlyComplete;

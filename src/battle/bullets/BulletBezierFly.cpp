@@ -6,7 +6,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "src/battle/Layer.h"
-#include "src/battle/bullets/BulletRandom.h"
+#include "src/battle/BattleRandom.h"
 #include "src/battle/bullets/BulletScript.h"
 #include "src/battle/pawns/PawnScript.h"
 
@@ -17,7 +17,7 @@ constexpr float kMinBendHeight = 0.3f;
 
 std::vector<eng::Vector3> MakeControlPoints(const eng::Vector3& start, const eng::Vector3& end) {
     const float distance = eng::Distance(start, end);
-    eng::Vector3 bend = BulletRandom::OnUnitSphere();
+    eng::Vector3 bend = BattleRandom::OnUnitSphere();
     bend.y = std::max(std::fabs(bend.y), kMinBendHeight);
     return {start, start + bend * distance, eng::LerpUnclamped(start, end, 0.8f) + bend * distance * 0.4f, end};
 }

@@ -1,7 +1,7 @@
 #include "src/battle/bullets/BulletCrookFly.h"
 
 #include "engine/math/Quaternion.h"
-#include "src/battle/bullets/BulletRandom.h"
+#include "src/battle/BattleRandom.h"
 #include "src/battle/bullets/BulletScript.h"
 
 namespace thimbra {
@@ -9,7 +9,7 @@ namespace thimbra {
 BulletCrookFly::BulletCrookFly(BulletScript& bullet, const BulletScriptParam& param)
     : BulletTypedFly(bullet, param),
       startPosition_(Position()),
-      turnRate_(BulletRandom::Range(param.FlyParam1, param.FlyParam2)) {}
+      turnRate_(BattleRandom::Range(param.FlyParam1, param.FlyParam2)) {}
 
 BulletFlyResult BulletCrookFly::Step(const BulletFlyTime& time) {
     if (currentAngle_ > -90 && currentAngle_ < 90) currentAngle_ += time.dt * turnRate_;
