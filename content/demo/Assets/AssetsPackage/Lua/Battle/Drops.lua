@@ -1,5 +1,6 @@
 -- Coins: thrown down where a monster died, flying to the master once he comes near.
 local Rules = require("Battle.Rules")
+local Lists = require("Battle.Lists")
 
 local Drops = {}
 
@@ -34,30 +35,28 @@ function Drops.Throw(at)
     coins[#coins + 1] = coin
 end
 
--- Sends the landed coins near the master to him and forgets taken ones, in place (in order, walked like ipairs
--- walks it). The master's position is read once, when a coin has landed.
-function Drops.Update(masterTransform)
-    local masterPosition = nil
-    local kept, index = 0, 1
-    while coins[index] do
-        local coin = coins[index]
-        if coin.state == "landed" then
-            if not masterPosition then
-                masterTransform:GetPosition(masterAt)
-                masterPosition = masterAt
-            end
-            if Vector3.Distance(masterPosition, coin.at) < Rules.Master.PickUpDistance then
-                coin.state = "flying"
-                coin.script:MoveStraightTo(world.master.object, FlyOffset)
-            end
+local masterTransform   -- this Update's master
+local masterPosition    -- its position, read once, when a landed coin first needs it
+
+-- Sends a landed coin near the master to him; false once the coin is taken.
+local function stillAbout(coin)
+    if coin.state == "landed" then
+        if not masterPosition then
+            masterTransform:GetPosition(masterAt)
+            masterPosition = masterAt
         end
-        if coin.state ~= "taken" then
-            kept = kept + 1
-            coins[kept] = coin
+        if Vector3.Distance(masterPosition, coin.at) < Rules.Master.PickUpDistance then
+            coin.state = "flying"
+            coin.script:MoveStraightTo(world.master.object, FlyOffset)
         end
-        index = index + 1
     end
-    for gone = kept + 1, index - 1 do coins[gone] = nil end
+    return coin.state ~= "taken"
+end
+
+-- Sends the landed coins near the master to him and forgets taken ones, keeping the others' order.
+function Drops.Update(master)
+    masterTransform, masterPosition = master, nil
+    Lists.Keep(coins, stillAbout)
 end
 
 return Drops

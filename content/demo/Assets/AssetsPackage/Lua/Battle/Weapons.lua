@@ -1,6 +1,7 @@
 -- Shots: bullets of every flight type, lasers and drawn lines, and what their hits do. The damage comes
 -- from Rules; `world` (Battle.lua) resolves pawn ids and applies the damage.
 local Rules = require("Battle.Rules")
+local Lists = require("Battle.Lists")
 
 local Weapons = {}
 
@@ -118,20 +119,15 @@ function Weapons.DrawLine(side, pawn, target)
     countShot("line")
 end
 
--- Recycles shots that outlived their time (a missed arc, a spiral) and forgets retired ones, in place: the
--- list is walked like ipairs walks it and keeps its order.
+-- Recycles a shot that outlived its time (a missed arc, a spiral); false once it is retired.
+local function stillOut(shot)
+    if not shot.done and world.clock - shot.bornAt > Rules.BulletLifetime then retire(shot) end
+    return not shot.done
+end
+
+-- Recycles the shots that outlived their time and forgets retired ones, keeping the others' order.
 function Weapons.Update()
-    local kept, index = 0, 1
-    while live[index] do
-        local shot = live[index]
-        if not shot.done and world.clock - shot.bornAt > Rules.BulletLifetime then retire(shot) end
-        if not shot.done then
-            kept = kept + 1
-            live[kept] = shot
-        end
-        index = index + 1
-    end
-    for gone = kept + 1, index - 1 do live[gone] = nil end
+    Lists.Keep(live, stillOut)
 end
 
 function Weapons.Clear()
