@@ -42,17 +42,6 @@ private:
     std::vector<Collider*>& found_;
 };
 
-// Whether two collision objects touch, by the same narrow phase as a broadphase contact test.
-class Touching : public btCollisionWorld::ContactResultCallback {
-public:
-    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*,
-                             int, int) override {
-        touching = true;
-        return 0;
-    }
-    bool touching = false;
-};
-
 btDbvtVolume BoundsOf(const btCollisionObject& body) {
     const btBroadphaseProxy& proxy = *body.getBroadphaseHandle();
     return btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
@@ -309,9 +298,7 @@ void PhysicsWorld::FindContactsOf(Collider& changed) {
 
 void PhysicsWorld::AddContactIfTouching(Collider& trigger, Collider& other) {
     if (&trigger == &other || !ReportsContact(trigger, other)) return;
-    Touching touching;
-    bullet_->world.contactPairTest(trigger.body_.get(), other.body_.get(), touching);
-    if (!touching.touching) return;
+    if (!Touch(bullet_->world, *trigger.body_, *other.body_)) return;
     const std::uint64_t own = KeyOf(trigger), theirs = KeyOf(other);
     // Two triggers touching each other make one pair.
     const std::uint8_t heard = own < theirs ? 1 : 2;

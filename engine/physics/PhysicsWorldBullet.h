@@ -30,4 +30,18 @@ inline Collider* ColliderOf(const btCollisionObject* object) {
     return static_cast<Collider*>(object->getUserPointer());
 }
 
+// Whether two collision objects touch or overlap, by the narrow phase a broadphase contact test uses.
+inline bool Touch(btCollisionWorld& world, btCollisionObject& a, btCollisionObject& b) {
+    struct AnyContact : btCollisionWorld::ContactResultCallback {
+        btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            touching = true;
+            return 0;
+        }
+        bool touching = false;
+    } contact;
+    world.contactPairTest(&a, &b, contact);
+    return contact.touching;
+}
+
 }  // namespace eng

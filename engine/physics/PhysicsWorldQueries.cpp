@@ -109,17 +109,6 @@ private:
     bool hasBest_ = false;
 };
 
-// Whether two objects touch or overlap.
-class PairContact : public btCollisionWorld::ContactResultCallback {
-public:
-    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*,
-                             int, int) override {
-        touching = true;
-        return 0;
-    }
-    bool touching = false;
-};
-
 // Within this distance of touching, whether a start shape overlaps a collider is left to Bullet's contact
 // test, so that both agree where it matters; further in or out, the gap alone decides.
 constexpr btScalar kTouchingBand = 0.05f;
@@ -167,9 +156,7 @@ bool StartsOverlapping(btCollisionWorld& world, const btConvexShape& shape, cons
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
     probe.setWorldTransform(pose);
-    PairContact contact;
-    world.contactPairTest(&probe, const_cast<btCollisionObject*>(&object), contact);
-    return contact.touching;
+    return Touch(world, probe, const_cast<btCollisionObject&>(object));
 }
 
 bool NearestPicker::Pick(btCollisionWorld& world, const btConvexShape& startShape, const btTransform& startPose,
