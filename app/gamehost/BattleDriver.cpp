@@ -7,7 +7,7 @@
 
 #include <sys/resource.h>
 
-#include "app/gamehost/HeapCount.h"
+#include "tools/heapcount/HeapCount.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileIo.h"
 #include "engine/input/InputSystem.h"
@@ -185,7 +185,7 @@ void BattleDriver::Start() {
 }
 
 BattleDriver::AllocationCounts BattleDriver::CountAllocations() {
-    return {HeapAllocationCount(), eng::bind::ScriptAllocationCount()};
+    return {tools::HeapAllocationCount(), eng::bind::ScriptAllocationCount()};
 }
 
 void BattleDriver::OnFrameEnd() {

@@ -17,7 +17,7 @@
 
 #include <unistd.h>
 
-#include "bench/support/AllocationCounter.h"
+#include "tools/heapcount/HeapCount.h"
 #include "engine/assets/BundleReader.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -178,7 +178,7 @@ void BM_LoadThroughManagerVsDirect(benchmark::State& state) {
     double managerSeconds = 0, directSeconds = 0;
     ManagerPhases phases;
     bool ok = true;
-    const std::uint64_t allocationsBefore = thimbra::bench::AllocationCount();
+    const std::uint64_t allocationsBefore = thimbra::tools::HeapAllocationCount();
     for (auto _ : state) {
         managerSeconds += SecondsOf([&] { return LoadThroughManager(content, phases); }, ok);
         directSeconds += SecondsOf([&] { return ReadDirectly(content); }, ok);
@@ -194,10 +194,10 @@ void BM_LoadThroughManagerVsDirect(benchmark::State& state) {
     state.counters["teardown_x"] = directSeconds > 0 ? phases.teardown / directSeconds : 0;
     state.counters["ratio"] = directSeconds > 0 ? managerSeconds / directSeconds : 0;
     state.counters["allocs_per_run"] =
-        static_cast<double>(thimbra::bench::AllocationCount() - allocationsBefore) / iterations;
+        static_cast<double>(thimbra::tools::HeapAllocationCount() - allocationsBefore) / iterations;
     state.counters["allocs_per_asset"] =
         state.counters["allocs_per_run"] / static_cast<double>(state.range(0) * state.range(1));
-    state.counters["peak_MiB"] = static_cast<double>(thimbra::bench::PeakAllocatedBytes()) / (1024.0 * 1024.0);
+    state.counters["peak_MiB"] = static_cast<double>(thimbra::tools::PeakHeapBytes()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_LoadThroughManagerVsDirect)->ArgNames({"bundles", "assets"})->Args({100, 10})->Args({1000, 10})
     ->Unit(benchmark::kMillisecond);

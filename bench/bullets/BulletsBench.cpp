@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/AllocationCounter.h"
+#include "tools/heapcount/HeapCount.h"
 #include "bench/support/RawBulletWorld.h"
 #include "bench/support/RatioSummary.h"
 #include "engine/core/Engine.h"
@@ -164,15 +164,15 @@ Callback& Masked(Callback& callback, int mask) {
 
 void Report(benchmark::State& state, std::uint64_t allocationsBefore) {
     state.counters["allocs_per_frame"] = benchmark::Counter(
-        double(bench::AllocationCount() - allocationsBefore) / double(state.iterations()));
-    state.counters["peak_MiB"] = double(bench::PeakAllocatedBytes()) / (1024.0 * 1024.0);
+        double(thimbra::tools::HeapAllocationCount() - allocationsBefore) / double(state.iterations()));
+    state.counters["peak_MiB"] = double(thimbra::tools::PeakHeapBytes()) / (1024.0 * 1024.0);
 }
 
 int Scale(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
 
 void BM_BattleFrame(benchmark::State& state) {
     Battle battle(BattleLayout(Scale(state)));
-    const auto before = bench::AllocationCount();
+    const auto before = thimbra::tools::HeapAllocationCount();
     for (auto _ : state) battle.engine.StepFrame(kDt);
     Report(state, before);
 }
@@ -187,7 +187,7 @@ void BM_SameSweepsOnBullet(benchmark::State& state) {
     BulletRoom room(layout);
     const float radius = BattleData::BulletRadius;
     const btSphereShape sphere(radius);
-    const auto before = bench::AllocationCount();
+    const auto before = thimbra::tools::HeapAllocationCount();
     for (auto _ : state) {
         int hits = 0;
         for (const BulletScript* bullet : battle.bullets) {
@@ -233,7 +233,7 @@ void BM_BattleFrameWithScriptListeners(benchmark::State& state) {
     lua_pop(env.State(), 1);
     for (BulletScript* bullet : battle.bullets) eng::bind::AddScriptListener(bullet->onHit, onHit);
     battle.engine.StepFrame(kDt);
-    const auto before = bench::AllocationCount();
+    const auto before = thimbra::tools::HeapAllocationCount();
     for (auto _ : state) battle.engine.StepFrame(kDt);
     Report(state, before);
     lua_getglobal(env.State(), "hits");
@@ -270,10 +270,10 @@ void RunScriptQuery(benchmark::State& state, const char* query) {
     };
     const auto warmHits = call();  // fills the table's entries once
     lua_gc(L, LUA_GCSTOP, 0);     // no collection steps inside the measurement
-    const auto before = bench::AllocationCount();
+    const auto before = thimbra::tools::HeapAllocationCount();
     const auto luaBefore = eng::bind::ScriptAllocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(call());
-    state.counters["allocs_per_call"] = double(bench::AllocationCount() - before) / double(state.iterations());
+    state.counters["allocs_per_call"] = double(thimbra::tools::HeapAllocationCount() - before) / double(state.iterations());
     state.counters["lua_allocs_per_call"] = double(eng::bind::ScriptAllocationCount() - luaBefore) / double(state.iterations());
     state.counters["hits"] = double(warmHits);
 }
@@ -291,13 +291,13 @@ BENCHMARK(BM_ScriptBulletCheckHitAllIntoTable);
 void BM_SameQueryDirect(benchmark::State& state) {
     Battle battle(BattleLayout(1));
     auto buffer = RaycastHitPool::GetRaycastHitBuff();
-    const auto before = bench::AllocationCount();
+    const auto before = thimbra::tools::HeapAllocationCount();
     int hits = 0;
     for (auto _ : state) {
         hits = RaycastTool::CheckSphereHitAll({0, 1, 0}, {1, 0, 0.3f}, 0.4f, 40, *buffer, kWalls | kMonsters);
         benchmark::DoNotOptimize(hits);
     }
-    state.counters["allocs_per_call"] = double(bench::AllocationCount() - before) / double(state.iterations());
+    state.counters["allocs_per_call"] = double(thimbra::tools::HeapAllocationCount() - before) / double(state.iterations());
     state.counters["hits"] = double(hits);
 }
 BENCHMARK(BM_SameQueryDirect);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "bench/support/AllocationCounter.h"
+#include "tools/heapcount/HeapCount.h"
 #include "bench/support/RatioSummary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -38,8 +38,8 @@ eng::Routine EveryFrame() {
 
 void ReportAllocations(benchmark::State& state, std::uint64_t before) {
     state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(thimbra::bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
-    state.counters["peak_MiB"] = static_cast<double>(thimbra::bench::PeakAllocatedBytes()) / (1024.0 * 1024.0);
+        static_cast<double>(thimbra::tools::HeapAllocationCount() - before) / static_cast<double>(state.iterations()));
+    state.counters["peak_MiB"] = static_cast<double>(thimbra::tools::PeakHeapBytes()) / (1024.0 * 1024.0);
 }
 
 int Count(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
@@ -49,7 +49,7 @@ void BM_FrameWithComponents(benchmark::State& state) {
     eng::Engine engine;
     for (int i = 0; i < count; ++i) eng::SceneObject::Create("spinner").AddComponent<Spinner>();
     engine.StepFrame(1.0f / 60);  // start steps
-    const auto before = thimbra::bench::AllocationCount();
+    const auto before = thimbra::tools::HeapAllocationCount();
     for (auto _ : state) engine.StepFrame(1.0f / 60);
     ReportAllocations(state, before);
     state.SetItemsProcessed(state.iterations() * count);
@@ -63,7 +63,7 @@ void BM_FrameWithRoutines(benchmark::State& state) {
     auto& owner = eng::SceneObject::Create("owner").AddComponent<Waiter>();
     for (int i = 0; i < count; ++i) owner.StartRoutine(Make());
     engine.StepFrame(1.0f / 60);
-    const auto before = thimbra::bench::AllocationCount();
+    const auto before = thimbra::tools::HeapAllocationCount();
     for (auto _ : state) engine.StepFrame(1.0f / 60);
     ReportAllocations(state, before);
     state.SetItemsProcessed(state.iterations() * count);

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/support/AllocationCounter.h"
+#include "tools/heapcount/HeapCount.h"
 #include "engine/core/Engine.h"
 #include "src/net/Loom.h"
 
@@ -31,7 +31,7 @@ void BM_LoomQueueFromFourThreads(benchmark::State& state) {
     }
     if (ran != static_cast<long long>(state.iterations()) * kThreads * kItemsPerThread) state.SkipWithError("lost work");
     state.SetItemsProcessed(ran);
-    state.counters["peak_MiB"] = static_cast<double>(thimbra::bench::PeakAllocatedBytes()) / (1024.0 * 1024.0);
+    state.counters["peak_MiB"] = static_cast<double>(thimbra::tools::PeakHeapBytes()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_LoomQueueFromFourThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
 

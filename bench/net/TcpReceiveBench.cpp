@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/support/AllocationCounter.h"
+#include "tools/heapcount/HeapCount.h"
 #include "src/net/BraskTcpNetwork.h"
 #include "src/net/StreamBufferPool.h"
 
@@ -193,9 +193,9 @@ void BM_TcpReceive(benchmark::State& state) {
     double braskTotal = 0, bareTotal = 0;
     std::uint64_t allocations = 0;
     for (auto _ : state) {
-        const auto before = thimbra::bench::AllocationCount();
+        const auto before = thimbra::tools::HeapAllocationCount();
         const double brask = BraskSeconds(sender, writer, network, frames, delivered);
-        allocations += thimbra::bench::AllocationCount() - before;
+        allocations += thimbra::tools::HeapAllocationCount() - before;
         state.SetIterationTime(brask);
         braskTotal += brask;
         bareTotal += BareSeconds(sender, bareWriter, bareReader, frames);
@@ -206,7 +206,7 @@ void BM_TcpReceive(benchmark::State& state) {
     state.counters["throughput_ratio"] = bareTotal / braskTotal;
     state.counters["allocs_per_packet"] =
         static_cast<double>(allocations) / (static_cast<double>(frames) * static_cast<double>(state.iterations()));
-    state.counters["peak_MiB"] = static_cast<double>(thimbra::bench::PeakAllocatedBytes()) / (1024.0 * 1024.0);
+    state.counters["peak_MiB"] = static_cast<double>(thimbra::tools::PeakHeapBytes()) / (1024.0 * 1024.0);
     state.SetItemsProcessed(static_cast<std::int64_t>(frames) * state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
     network.Close();

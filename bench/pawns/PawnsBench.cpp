@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/AllocationCounter.h"
+#include "tools/heapcount/HeapCount.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/navigation/NavAgent.h"
@@ -125,14 +125,14 @@ private:
 
 void Report(benchmark::State& state, std::uint64_t allocationsBefore) {
     state.counters["allocs_per_frame"] = benchmark::Counter(
-        double(bench::AllocationCount() - allocationsBefore) / double(state.iterations()));
-    state.counters["peak_MiB"] = double(bench::PeakAllocatedBytes()) / (1024.0 * 1024.0);
+        double(thimbra::tools::HeapAllocationCount() - allocationsBefore) / double(state.iterations()));
+    state.counters["peak_MiB"] = double(thimbra::tools::PeakHeapBytes()) / (1024.0 * 1024.0);
 }
 
 // Arguments: monsters, half the side of the room.
 void BM_PawnRoomFrame(benchmark::State& state) {
     PawnRoom room(int(state.range(0)), float(state.range(1)));
-    const auto before = bench::AllocationCount();
+    const auto before = thimbra::tools::HeapAllocationCount();
     for (auto _ : state) room.Frame();
     Report(state, before);
 }
@@ -147,7 +147,7 @@ void BM_GuardedMovesAgainstRawCasts(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Clock::duration guarded{}, raw{};
     float sign = 1;
-    const auto before = bench::AllocationCount();
+    const auto before = thimbra::tools::HeapAllocationCount();
     for (auto _ : state) {
         sign = -sign;
         const Vector3 motion{0.05f * sign, 0, 0.03f * sign};

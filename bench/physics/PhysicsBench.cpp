@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/AllocationCounter.h"
+#include "tools/heapcount/HeapCount.h"
 #include "bench/support/RawBulletWorld.h"
 #include "bench/support/RatioSummary.h"
 #include "engine/core/Engine.h"
@@ -144,7 +144,7 @@ template <class RunQuery>
 void Measure(benchmark::State& state, RunQuery&& run) {
     int hits = 0;
     for (const Query& query : TheLayout().queries) hits += run(query);  // warm the pools
-    const auto allocations = thimbra::bench::AllocationCount();
+    const auto allocations = thimbra::tools::HeapAllocationCount();
     const auto bulletAllocations = g_bulletAllocations.load();
     for (auto _ : state) {
         for (const Query& query : TheLayout().queries) hits += run(query);
@@ -153,9 +153,9 @@ void Measure(benchmark::State& state, RunQuery&& run) {
     const double queries = static_cast<double>(state.iterations()) * kQueries;
     state.counters["ns_per_query"] =
         benchmark::Counter(queries, benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
-    state.counters["allocs_per_query"] = static_cast<double>(thimbra::bench::AllocationCount() - allocations) / queries;
+    state.counters["allocs_per_query"] = static_cast<double>(thimbra::tools::HeapAllocationCount() - allocations) / queries;
     state.counters["bullet_allocs_per_query"] = static_cast<double>(g_bulletAllocations.load() - bulletAllocations) / queries;
-    state.counters["peak_MiB"] = static_cast<double>(thimbra::bench::PeakAllocatedBytes()) / (1024.0 * 1024.0);
+    state.counters["peak_MiB"] = static_cast<double>(thimbra::tools::PeakHeapBytes()) / (1024.0 * 1024.0);
     state.SetItemsProcessed(static_cast<std::int64_t>(queries));
 }
 
@@ -284,9 +284,9 @@ void BM_IdleTriggers(benchmark::State& state) {
         sphere.SetTrigger(true);
     }
     engine.StepFrame(0.02f);
-    const auto allocations = thimbra::bench::AllocationCount();
+    const auto allocations = thimbra::tools::HeapAllocationCount();
     for (auto _ : state) engine.StepFrame(0.02f);
-    state.counters["allocs_per_frame"] = static_cast<double>(thimbra::bench::AllocationCount() - allocations) /
+    state.counters["allocs_per_frame"] = static_cast<double>(thimbra::tools::HeapAllocationCount() - allocations) /
                                          static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * count);
 }
@@ -323,7 +323,7 @@ void BM_NavAgentsFrame(benchmark::State& state) {
         agents.push_back(&agent);
     }
     room.engine.StepFrame(1.0f / 30);  // sets the frame time step the agents use
-    const auto allocations = thimbra::bench::AllocationCount();
+    const auto allocations = thimbra::tools::HeapAllocationCount();
     for (auto _ : state) {
         navigation.OnFrameBegin();
         state.PauseTiming();
@@ -332,7 +332,7 @@ void BM_NavAgentsFrame(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(thimbra::bench::AllocationCount() - allocations) /
+    state.counters["allocs_per_frame"] = static_cast<double>(thimbra::tools::HeapAllocationCount() - allocations) /
                                          static_cast<double>(state.iterations());
     state.counters["nav_polygons"] = static_cast<double>(navigation.CurrentNavMesh()->PolygonCount());
 }

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "bench/support/AllocationCounter.h"
+#include "tools/heapcount/HeapCount.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
@@ -99,8 +99,8 @@ void Report(benchmark::State& state, double seconds, double memcpySeconds, std::
     const double frames = double(state.iterations());
     state.counters["ms_per_frame"] = seconds / frames * 1e3;
     state.counters["x_memcpy"] = seconds / frames / memcpySeconds;
-    state.counters["allocs_per_frame"] = double(thimbra::bench::AllocationCount() - allocationsBefore) / frames;
-    state.counters["peak_MiB"] = double(thimbra::bench::PeakAllocatedBytes()) / (1024.0 * 1024.0);
+    state.counters["allocs_per_frame"] = double(thimbra::tools::HeapAllocationCount() - allocationsBefore) / frames;
+    state.counters["peak_MiB"] = double(thimbra::tools::PeakHeapBytes()) / (1024.0 * 1024.0);
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(image.Bytes().size()));
     eng::pixel_ops::SetRenderWorkerLimit(eng::pixel_ops::RenderWorkerCount());
 }
@@ -133,7 +133,7 @@ void BM_Grade(benchmark::State& state, int pass, bool scene) {
     const double memcpySeconds = MemcpySeconds(source, destination);
     eng::pixel_ops::SetRenderWorkerLimit(int(state.range(2)));
     eng::Graphics::Blit(source, destination, *grading.mainMaterial, pass);
-    const auto allocationsBefore = thimbra::bench::AllocationCount();
+    const auto allocationsBefore = thimbra::tools::HeapAllocationCount();
     const auto start = Clock::now();
     for (auto _ : state) {
         eng::Graphics::Blit(source, destination, *grading.mainMaterial, pass);
@@ -155,7 +155,7 @@ void BM_BackgroundBlur(benchmark::State& state) {
     const double memcpySeconds = MemcpySeconds(source, destination);
     eng::pixel_ops::SetRenderWorkerLimit(int(state.range(2)));
     blur.OnRenderImage(source, destination);
-    const auto allocationsBefore = thimbra::bench::AllocationCount();
+    const auto allocationsBefore = thimbra::tools::HeapAllocationCount();
     const auto start = Clock::now();
     for (auto _ : state) {
         blur.OnRenderImage(source, destination);

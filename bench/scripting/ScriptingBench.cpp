@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "bench/support/AllocationCounter.h"
+#include "tools/heapcount/HeapCount.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/SceneObject.h"
@@ -57,7 +57,7 @@ struct BenchWorld {
 
 void ReportAllocations(benchmark::State& state, std::uint64_t before) {
     state.counters["allocs_per_iteration"] = benchmark::Counter(
-        static_cast<double>(thimbra::bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+        static_cast<double>(thimbra::tools::HeapAllocationCount() - before) / static_cast<double>(state.iterations()));
 }
 
 // ----- an event raised into one script listener, against lua_pcall of the same function -----
@@ -65,7 +65,7 @@ void ReportAllocations(benchmark::State& state, std::uint64_t before) {
 void BM_EventIntoScriptListener(benchmark::State& state) {
     BenchWorld world;
     world.Run("gauge.onChanged:AddListener(listener)");
-    const std::uint64_t before = thimbra::bench::AllocationCount();
+    const std::uint64_t before = thimbra::tools::HeapAllocationCount();
     for (auto _ : state) world.gauge->onChanged.Invoke(1);
     ReportAllocations(state, before);
 }
@@ -74,7 +74,7 @@ BENCHMARK(BM_EventIntoScriptListener);
 void BM_BarePcallOfListener(benchmark::State& state) {
     BenchWorld world;
     lua_State* L = world.env.State();
-    const std::uint64_t before = thimbra::bench::AllocationCount();
+    const std::uint64_t before = thimbra::tools::HeapAllocationCount();
     for (auto _ : state) {
         lua_getglobal(L, "listener");
         lua_pushinteger(L, 1);
@@ -229,7 +229,7 @@ struct BusWorld {
     }
     void Loop(benchmark::State& state) {
         lua_State* L = env.State();
-        const std::uint64_t before = thimbra::bench::AllocationCount();
+        const std::uint64_t before = thimbra::tools::HeapAllocationCount();
         for (auto _ : state) {
             lua_getglobal(L, "loop");
             lua_pushinteger(L, kCallsPerLoop);
@@ -237,7 +237,7 @@ struct BusWorld {
         }
         state.SetItemsProcessed(state.iterations() * kCallsPerLoop);
         state.counters["allocs_per_broadcast"] = benchmark::Counter(
-            static_cast<double>(thimbra::bench::AllocationCount() - before) /
+            static_cast<double>(thimbra::tools::HeapAllocationCount() - before) /
             static_cast<double>(state.iterations() * kCallsPerLoop));
     }
 };

@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "bench/support/AllocationCounter.h"
+#include "tools/heapcount/HeapCount.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/TweenSystem.h"
@@ -20,8 +20,8 @@ constexpr int kWarmFrames = 10;
 void ReportPerFrame(benchmark::State& state, std::uint64_t allocationsBefore, int tweens) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(thimbra::bench::AllocationCount() - allocationsBefore) / frames);
-    state.counters["peak_MiB"] = static_cast<double>(thimbra::bench::PeakAllocatedBytes()) / (1024.0 * 1024.0);
+        benchmark::Counter(static_cast<double>(thimbra::tools::HeapAllocationCount() - allocationsBefore) / frames);
+    state.counters["peak_MiB"] = static_cast<double>(thimbra::tools::PeakHeapBytes()) / (1024.0 * 1024.0);
     state.counters["tweens"] = tweens;
     state.SetItemsProcessed(state.iterations() * tweens);
 }
@@ -51,7 +51,7 @@ void BM_RunningTweens(benchmark::State& state) {
     std::vector<float> fills(std::size_t(count), 0.0f);
     for (int i = 0; i < count; ++i) StartTween(eng::SceneObject::Create("tweened"), fills[std::size_t(i)], i, duration(random));
     for (int i = 0; i < kWarmFrames; ++i) engine.StepFrame(kDt);
-    const auto before = thimbra::bench::AllocationCount();
+    const auto before = thimbra::tools::HeapAllocationCount();
     for (auto _ : state) engine.StepFrame(kDt);
     ReportPerFrame(state, before, count);
 }
@@ -84,7 +84,7 @@ void BM_TweenChurn(benchmark::State& state) {
     eng::Engine engine;
     Churn churn(count);
     for (int i = 0; i < 60; ++i) engine.StepFrame(kDt);  // past every first duration: the pool is as big as it gets
-    const auto before = thimbra::bench::AllocationCount();
+    const auto before = thimbra::tools::HeapAllocationCount();
     for (auto _ : state) engine.StepFrame(kDt);
     ReportPerFrame(state, before, count);
     state.counters["pool"] = double(eng::TweenSystem::Of(engine).PoolSize());

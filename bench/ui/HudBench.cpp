@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/AllocationCounter.h"
+#include "tools/heapcount/HeapCount.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
@@ -84,14 +84,14 @@ private:
 
 void Report(benchmark::State& state, std::uint64_t allocationsBefore) {
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(double(bench::AllocationCount() - allocationsBefore) / double(state.iterations()));
-    state.counters["peak_MiB"] = double(bench::PeakAllocatedBytes()) / (1024.0 * 1024.0);
+        benchmark::Counter(double(thimbra::tools::HeapAllocationCount() - allocationsBefore) / double(state.iterations()));
+    state.counters["peak_MiB"] = double(thimbra::tools::PeakHeapBytes()) / (1024.0 * 1024.0);
 }
 
 // A whole frame of `count` overlays following their pawns.
 void BM_OverlaysFollowPawns(benchmark::State& state) {
     HudField field(int(state.range(0)));
-    const auto before = bench::AllocationCount();
+    const auto before = thimbra::tools::HeapAllocationCount();
     for (auto _ : state) field.Frame();
     Report(state, before);
 }
@@ -103,7 +103,7 @@ void BM_OverlaysFollowPawnsWithHits(benchmark::State& state) {
     HudField field(int(state.range(0)));
     std::vector<int> hp(field.bars.size(), 100);
     std::size_t next = 0;
-    const auto before = bench::AllocationCount();
+    const auto before = thimbra::tools::HeapAllocationCount();
     for (auto _ : state) {
         for (std::size_t k = 0; k < field.bars.size() / 10; ++k, next = (next + 1) % field.bars.size()) {
             hp[next] = hp[next] <= 0 ? 100 : hp[next] - 7;
@@ -119,7 +119,7 @@ BENCHMARK(BM_OverlaysFollowPawnsWithHits)->Arg(200)->Unit(benchmark::kMicrosecon
 // HUD layer through the UI camera, for each pawn.
 void BM_WorldToOverlayConversions(benchmark::State& state) {
     HudField field(int(state.range(0)));
-    const auto before = bench::AllocationCount();
+    const auto before = thimbra::tools::HeapAllocationCount();
     for (auto _ : state) {
         for (eng::SceneObject* pawn : field.pawns) {
             eng::Vector2 local;
