@@ -1,5 +1,5 @@
 -- The game's entry once the update check has finished.
-GameMain = { version = "1.0.0" }
+GameMain = { version = require("GameVersion") }
 
 -- What the host reads every frame; the battle keeps it up to date.
 GameMain.status = { started = false, room = 0, rooms = 2, wave = 0, waves = 0, kills = 0, over = false, result = "" }

@@ -1,5 +1,8 @@
 -- The battle's rules in one place: every number a designer tunes (HP, speeds, damage per flight type, the
--- time limit). Waves.lua holds who comes when; the other modules only read these tables.
+-- time limit); the ones an update retunes most come from Balance.lua. Waves.lua holds who comes when; the other
+-- modules only read these tables.
+local Balance = require("Battle.Balance")
+
 local Rules = {}
 
 Rules.TimeLimit = 90          -- seconds of battle time; the battle is lost when it runs out
@@ -19,13 +22,13 @@ Rules.Pet = { Speed = 4, FollowDistance = 2 }
 -- Monster kinds: prefab, HP, move speed (units per second), the moves they cycle through and their weapons.
 -- Weapons are flight types (Rules.Bullets), "laser" (LaserScript) or "line" (DrawLineScript).
 Rules.Monsters = {
-    walker = { Prefab = "battle/prefabs/monster_walker.prefab", HP = 30, Speed = 2.5, Radius = 0.5,
+    walker = { Prefab = "battle/prefabs/monster_walker.prefab", HP = 30, Speed = Balance.Speed.walker, Radius = 0.5,
                TouchDamage = 8, Moves = { "target", "nav", "sine" }, MoveTime = 2.0,
                Weapons = { "line", 1 }, FireInterval = 2.2 },
-    hopper = { Prefab = "battle/prefabs/monster_hopper.prefab", HP = 22, Speed = 3.0, Radius = 0.6,
+    hopper = { Prefab = "battle/prefabs/monster_hopper.prefab", HP = 22, Speed = Balance.Speed.hopper, Radius = 0.6,
                TouchDamage = 0, Moves = { "jump", "dir", "target" }, MoveTime = 1.4,
-               Weapons = { 2, 11, 1 }, FireInterval = 1.8 },
-    brute  = { Prefab = "battle/prefabs/monster_walker.prefab", HP = 70, Speed = 2.0, Radius = 0.5,
+               Weapons = Balance.HopperWeapons, FireInterval = 1.8 },
+    brute  = { Prefab = "battle/prefabs/monster_walker.prefab", HP = 70, Speed = Balance.Speed.brute, Radius = 0.5,
                TouchDamage = 12, Moves = { "target", "nav" }, MoveTime = 2.5,
                Weapons = { "laser", 8 }, FireInterval = 2.6 },
 }
